@@ -1,0 +1,209 @@
+#include "Xvfb.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int keepFd)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        std::string entry(*e);
+        bool replaced = false;
+        for (const std::string& extra : extraEnv) {
+            const auto eq = extra.find('=');
+            if (entry.compare(0, eq + 1, extra, 0, eq + 1) == 0)
+                replaced = true;
+        }
+        if (!replaced)
+            env.push_back(entry);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+
+    std::vector<char*> cargv;
+    for (const std::string& a : argv)
+        cargv.push_back(const_cast<char*>(a.c_str()));
+    cargv.push_back(nullptr);
+    std::vector<char*> cenv;
+    for (const std::string& e : env)
+        cenv.push_back(const_cast<char*>(e.c_str()));
+    cenv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        // Own process group, so that a test's Ctrl-C does not reach the server first.
+        setpgid(0, 0);
+        const int devnull = open("/dev/null", O_RDWR);
+        if (devnull >= 0) {
+            dup2(devnull, STDIN_FILENO);
+            if (!getenv("VEXILON_TEST_VERBOSE")) {
+                dup2(devnull, STDOUT_FILENO);
+                dup2(devnull, STDERR_FILENO);
+            }
+        }
+        for (int fd = 3; fd < 1024; ++fd)
+            if (fd != keepFd)
+                close(fd);
+        execvpe(cargv[0], cargv.data(), cenv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+{
+    FPid = Spawn(argv, extraEnv, -1);
+    if (FPid < 0)
+        throw std::runtime_error("cannot start " + argv.at(0));
+}
+
+ChildProcess ChildProcess::Adopt(pid_t pid)
+{
+    ChildProcess p;
+    p.FPid = pid;
+    return p;
+}
+
+ChildProcess::~ChildProcess()
+{
+    Stop();
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept : FPid(other.FPid), FStatus(other.FStatus)
+{
+    other.FPid = -1;
+}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
+{
+    if (this != &other) {
+        Stop();
+        FPid = other.FPid;
+        FStatus = other.FStatus;
+        other.FPid = -1;
+    }
+    return *this;
+}
+
+bool ChildProcess::Running()
+{
+    if (FPid <= 0)
+        return false;
+    int status = 0;
+    const pid_t r = waitpid(FPid, &status, WNOHANG);
+    if (r == FPid) {
+        FStatus = status;
+        FPid = -1;
+        return false;
+    }
+    return r == 0;
+}
+
+void ChildProcess::Signal(int sig)
+{
+    if (FPid > 0)
+        kill(FPid, sig);
+}
+
+int ChildProcess::Wait(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (FPid > 0) {
+        if (!Running())
+            return FStatus;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return FStatus;
+}
+
+void ChildProcess::Stop()
+{
+    if (FPid <= 0)
+        return;
+    kill(FPid, SIGTERM);
+    if (Wait(2000) == -1 && FPid > 0) {
+        kill(FPid, SIGKILL);
+        Wait(5000);
+    }
+}
+
+XvfbServer::XvfbServer(int width, int height, const std::vector<std::string>& extraArgs)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        throw std::runtime_error("pipe failed");
+    std::vector<std::string> argv = {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
+                                     std::to_string(width) + "x" + std::to_string(height) + "x24",
+                                     "-nolisten", "tcp", "-noreset"};
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    const pid_t pid = Spawn(argv, {}, fds[1]);
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        throw std::runtime_error("cannot start Xvfb");
+    }
+    FProcess = ChildProcess::Adopt(pid);
+
+    std::string number;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            break;
+        pollfd p{fds[0], POLLIN, 0};
+        const int r = poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            break;
+        char c = 0;
+        const ssize_t n = read(fds[0], &c, 1);
+        if (n <= 0 || c == '\n')
+            break;
+        number.push_back(c);
+    }
+    close(fds[0]);
+    if (number.empty()) {
+        FProcess.Stop();
+        throw std::runtime_error("Xvfb did not report a display");
+    }
+    FDisplay = ":" + number;
+}
+
+XvfbServer::~XvfbServer() = default;
+
+bool ProgramInPath(const std::string& name)
+{
+    const char* path = getenv("PATH");
+    if (!path)
+        return false;
+    std::string p(path);
+    std::size_t start = 0;
+    while (start <= p.size()) {
+        const std::size_t end = p.find(':', start);
+        const std::string dir = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0)
+            return true;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}

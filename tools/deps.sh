@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Vexilon needs to build and test, when any is missing.
+# Runs apt-get update only when something has to be installed.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb openbox xterm x11-utils
+)
+if [ "${1:-}" = "--run-only" ]; then
+  packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev
+            libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+            libgtest-dev libgmock-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then
+  sudo="sudo"
+fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y --no-install-recommends "${missing[@]}"
