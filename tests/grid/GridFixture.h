@@ -57,6 +57,9 @@ protected:
         FGrid->resize(width, height);
     }
 
+    // Paints the grid once: hit tests use the cell layout of the last paint.
+    void PaintNow() { (void)FGrid->grab(); }
+
     void TearDown() override
     {
         SetScreenCursor(crDefault);
