@@ -322,7 +322,11 @@ void TVDesktops::HideHint()
 {
     if (!FHintWindow)
         return;
-    delete FHintWindow;
+    // Off the screen at once; the object goes when control is back in the event loop, since
+    // the window system may still be delivering a notice to it (an entry, while the grid
+    // handles the matching leave).
+    FHintWindow->hide();
+    FHintWindow->deleteLater();
     FHintWindow = nullptr;
 }
 

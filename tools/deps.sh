@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
-  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xterm x11-utils
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev
-            libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+            libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
             libgtest-dev libgmock-dev)
 fi
 

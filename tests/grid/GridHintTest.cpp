@@ -51,6 +51,13 @@ protected:
         return FGrid->HintWindow();
     }
 
+    // The hint windows that exist once removed ones are gone.
+    int LiveHints()
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return static_cast<int>(FGrid->findChildren<THintWindow*>().size());
+    }
+
     static QFontMetrics HintMetrics() { return QFontMetrics(QToolTip::font()); }
 };
 
@@ -87,7 +94,7 @@ TEST_F(GridHint, NoHintOverAnEmptyDesktopOrOutsideEveryDesktop)
 {
     EXPECT_EQ(HintAt(kOn02), nullptr);
     EXPECT_EQ(HintAt(kOutside), nullptr);
-    EXPECT_TRUE(FGrid->findChildren<THintWindow*>().isEmpty());
+    EXPECT_EQ(LiveHints(), 0);
 }
 
 TEST_F(GridHint, HintAppearsAfterTheDelayAndTheNextMoveRemovesIt)
@@ -98,7 +105,7 @@ TEST_F(GridHint, HintAppearsAfterTheDelayAndTheNextMoveRemovesIt)
     EXPECT_EQ(FGrid->HintTimer()->Interval(), 30);
     ASSERT_TRUE(QTest::qWaitFor([&] { return FGrid->HintWindow() != nullptr; }, 2000));
     EXPECT_FALSE(FGrid->HintTimer()->Enabled()) << "the delay is one-shot";
-    EXPECT_EQ(FGrid->findChildren<THintWindow*>().size(), 1);
+    EXPECT_EQ(LiveHints(), 1);
 
     // A notice at the same position is ignored; any other move removes the hint.
     Move(Qt::NoButton, kOnSolo);
@@ -115,7 +122,7 @@ TEST_F(GridHint, HintAppearsAfterTheDelayAndTheNextMoveRemovesIt)
     EXPECT_FALSE(FGrid->HintTimer()->Enabled());
     Release(Qt::MiddleButton, Qt::NoButton, kOnSolo + QPoint(1, 0));
     EXPECT_TRUE(FGrid->HintTimer()->Enabled());
-    EXPECT_TRUE(FGrid->findChildren<THintWindow*>().isEmpty()) << "a removed hint is destroyed";
+    EXPECT_EQ(LiveHints(), 0) << "a removed hint is destroyed";
 }
 
 TEST_F(GridHint, HintsDisabledNeverStartTheDelay)
