@@ -3,6 +3,7 @@
 # Runs apt-get update only when something has to be installed.
 set -euo pipefail
 
+# libxcb-xtest0-dev: the real-X tests move the pointer and press buttons as a user would.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
