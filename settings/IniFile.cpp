@@ -36,16 +36,18 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
+std::string Lower(std::string_view name)
+{
+    std::string result(name);
+    for (char& c : result)
+        c = LowerAscii(c);
+    return result;
+}
+
+// The index's key for a key of a section; no name holds a line break.
 std::string IndexKey(std::string_view section, std::string_view key)
 {
-    std::string result;
-    result.reserve(section.size() + key.size() + 1);
-    for (char c : section)
-        result += LowerAscii(c);
-    result += '\n';  // no name holds a line break
-    for (char c : key)
-        result += LowerAscii(c);
-    return result;
+    return Lower(section) + '\n' + Lower(key);
 }
 
 bool IsQuote(char c)
@@ -125,6 +127,10 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName))
 
 void TIniFile::Parse(std::string_view text)
 {
+    std::size_t breaks = 0;
+    for (char c : text)
+        breaks += (c == '\n' || c == '\r');
+    FLines.reserve(breaks + 1);
     std::size_t pos = 0;
     while (pos < text.size()) {
         const std::size_t end = text.find_first_of("\r\n", pos);
@@ -161,15 +167,36 @@ void TIniFile::Parse(std::string_view text)
 void TIniFile::BuildIndex() const
 {
     FIndex.clear();
-    const std::string* section = nullptr;
+    FSectionEnds.clear();
+    std::string section;
+    bool inSection = false;
+    bool firstOccurrence = false;
     for (std::size_t i = 0; i < FLines.size(); ++i) {
         const TLine& line = FLines[i];
-        if (line.Kind == TLineKind::Section)
-            section = &line.Name;
-        else if (line.Kind == TLineKind::Key && section)
-            FIndex.emplace(IndexKey(*section, line.Name), i);
+        if (line.Kind == TLineKind::Section) {
+            inSection = true;
+            section = Lower(line.Name);
+            firstOccurrence = FSectionEnds.emplace(section, i + 1).second;
+        } else if (line.Kind == TLineKind::Key && inSection) {
+            FIndex.emplace(section + '\n' + Lower(line.Name), i);
+            if (firstOccurrence)
+                FSectionEnds[section] = i + 1;
+        }
     }
     FIndexValid = true;
+}
+
+void TIniFile::InsertLine(std::size_t at, TLine line)
+{
+    if (at < FLines.size()) {
+        for (auto& entry : FIndex)
+            if (entry.second >= at)
+                ++entry.second;
+        for (auto& entry : FSectionEnds)
+            if (entry.second >= at)
+                ++entry.second;
+    }
+    FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 std::size_t TIniFile::FindKey(std::string_view section, std::string_view key) const
@@ -225,37 +252,28 @@ std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
 void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value)
 {
     const std::string encoded = EncodeValue(value);
-    const std::size_t at = FindKey(section, key);
-    if (at != std::string::npos) {
-        TLine& line = FLines[at];
+    if (const std::size_t found = FindKey(section, key); found != std::string::npos) {
+        TLine& line = FLines[found];
         line.Text = line.Name + "=" + encoded;
         return;  // the index still holds
     }
 
+    // A new key goes after the last key of the section's first occurrence, or after its header.
     TLine added{std::string(key) + "=" + encoded, TLineKind::Key, std::string(key)};
-    // The end of the section's first occurrence: after its last key, or after its header.
-    std::size_t insertAt = std::string::npos;
-    bool inSection = false;
-    for (std::size_t i = 0; i < FLines.size(); ++i) {
-        const TLine& line = FLines[i];
-        if (line.Kind == TLineKind::Section) {
-            if (inSection)
-                break;
-            if (SameName(line.Name, section)) {
-                inSection = true;
-                insertAt = i + 1;
-            }
-        } else if (line.Kind == TLineKind::Key && inSection) {
-            insertAt = i + 1;
-        }
-    }
-    if (insertAt == std::string::npos) {
+    const std::string sectionKey = Lower(section);
+    const auto end = FSectionEnds.find(sectionKey);
+    std::size_t at;
+    if (end == FSectionEnds.end()) {
         FLines.push_back(TLine{"[" + std::string(section) + "]", TLineKind::Section, std::string(section)});
+        at = FLines.size();
         FLines.push_back(std::move(added));
+        FSectionEnds.emplace(sectionKey, at + 1);
     } else {
-        FLines.insert(FLines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(added));
+        at = end->second;
+        InsertLine(at, std::move(added));
+        FSectionEnds[sectionKey] = at + 1;
     }
-    FIndexValid = false;
+    FIndex.emplace(IndexKey(section, key), at);
 }
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value)

@@ -79,11 +79,16 @@ private:
     // Index of the first key line of the section, or npos.
     std::size_t FindKey(std::string_view section, std::string_view key) const;
     void BuildIndex() const;
+    // Inserts a line at position at and keeps the index in step.
+    void InsertLine(std::size_t at, TLine line);
 
     std::string FFileName;
     std::vector<TLine> FLines;
     bool FReadFailed = false;
-    // Lower-cased "section\nkey" to the first line holding that key; rebuilt after a change.
+    // Lower-cased "section\nkey" to the first line holding that key, and lower-cased section
+    // name to where a new key of it goes (after the last key of its first occurrence). Built on
+    // the first lookup, kept in step by writes, rebuilt after an erase.
     mutable std::unordered_map<std::string, std::size_t> FIndex;
+    mutable std::unordered_map<std::string, std::size_t> FSectionEnds;
     mutable bool FIndexValid = false;
 };
