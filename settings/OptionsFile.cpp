@@ -19,9 +19,9 @@ struct TSetting {
     TField Field;
 };
 
-// Every setting in the order Load reads and Save writes them. Colours are 32-bit integers.
-// "Predefined" and "KindPredefined" come last in their section's table rows but join "Position"
-// in a new file, since by then the section exists.
+// Every setting in the order Load reads and Save writes them; colours are 32-bit integers.
+// "Predefined" and "KindPredefined" are written after the colours, yet in a new file they join
+// "Position" after "Height", since that section exists by then.
 const TSetting kSettings[] = {
     {"Interface", "Cols", &TOptions::Cols},
     {"Interface", "Rows", &TOptions::Rows},

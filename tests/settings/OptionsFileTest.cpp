@@ -327,28 +327,19 @@ TEST_F(OptionsFileTest, UnusedLinesSurviveASave)
     SetItems(*options, {{"new", ""}});
     options->Save();
 
-    std::string expected =
-        "; Vexilon settings, edited by hand\r\n"
-        "[Interface]\r\n"
-        "cols=5\r\n"
-        "Theme=dark\r\n"
-        "Rows=3\r\n"
-        "RefreshInterval=300\r\n"
-        "ShowToolBar=1\r\n"
-        "ShowStatusBar=1\r\n"
-        "ShowMenu=1\r\n"
-        "ShowTitle=1\r\n"
-        "ShowInTaskBar=1\r\n"
-        "StayOnTop=1\r\n"
-        "ShowInSystemTray=1\r\n"
-        "Sizeble=0\r\n"
-        "MouseInvert=0\r\n"
-        "SimpleDraw=1\r\n"
-        "\r\n"
-        "; keep this note\r\n"
-        "[Mine]\r\n"
-        "Anything=goes\r\n";
-    expected += kDefaultFile.substr(kDefaultFile.find("[Hints]"));
+    // The other keys of [Interface] join it after its last key; the other sections follow at the end.
+    const std::size_t afterCols = kDefaultFile.find("Rows=");
+    const std::size_t hints = kDefaultFile.find("[Hints]");
+    std::string expected = "; Vexilon settings, edited by hand\r\n"
+                           "[Interface]\r\n"
+                           "cols=5\r\n"
+                           "Theme=dark\r\n";
+    expected += kDefaultFile.substr(afterCols, hints - afterCols);
+    expected += "\r\n"
+                "; keep this note\r\n"
+                "[Mine]\r\n"
+                "Anything=goes\r\n";
+    expected += kDefaultFile.substr(hints);
     expected += "[UnmovableWindows]\r\nItem1Title=new\r\nItem1Class=\r\n";
     EXPECT_EQ(ReadBytes(path), expected);
 }
