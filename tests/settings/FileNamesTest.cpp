@@ -10,6 +10,12 @@ struct ExtCase {
     const char* expected;
 };
 
+void PrintTo(const ExtCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+
 class ChangeFileExtTest : public testing::TestWithParam<ExtCase> {};
 
 TEST_P(ChangeFileExtTest, ReplacesOrAppends)
