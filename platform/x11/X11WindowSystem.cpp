@@ -320,8 +320,7 @@ void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
 {
     const auto* w = FTable->Find(id);
     const X11Atoms& a = FTable->Atoms();
-    const bool wm = h.managed || FTable->WindowManagerPresent();
-    if (wm) {
+    if (h.managed || FTable->WindowManagerPresent()) {
         // A user time of 0 tells the window manager not to give the window the focus; the
         // old value is read in the same go and put back once the window is managed again.
         xcb_window_t target = id;
@@ -337,8 +336,6 @@ void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
     const auto map = xcb_map_window(FConn, id);
     h.showStamp = FTable->ReplyStamp(map.sequence);
     h.showing = true;
-    if (!wm)
-        Finish(id, h);
 }
 
 void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)

@@ -665,8 +665,10 @@ void X11WindowTable::OnReparent(const xcb_reparent_notify_event_t* e, std::uint6
 void X11WindowTable::OnConfigure(const xcb_configure_notify_event_t* e, std::uint64_t stamp)
 {
     if (e->window == FRoot) {
+        // The server also tells a change of the monitors (RandR's SetMonitor) this way.
         FScreenWidth = e->width;
         FScreenHeight = e->height;
+        FNeedMonitors = true;
         return;
     }
     Window* w = FindMutable(e->window);

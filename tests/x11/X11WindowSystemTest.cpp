@@ -10,6 +10,9 @@
 #include "settings/Cloptions.h"
 
 #include <xcb/randr.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
 
 #include <gtest/gtest.h>
 
@@ -43,8 +46,9 @@ protected:
     xcb_window_t Open(XProbe::WindowSpec spec)
     {
         const xcb_window_t w = Probe().Create(spec);
-        if (FWithWm && spec.map && !spec.overrideRedirect && !spec.inputOnly)
+        if (FWithWm && spec.map && !spec.overrideRedirect && !spec.inputOnly) {
             EXPECT_TRUE(XProbe::WaitFor([&] { return Probe().TopOf(w) != w && Probe().Viewable(w); }));
+        }
         return w;
     }
 
@@ -75,28 +79,35 @@ TEST_P(X11WithWm, EnumerationFollowsStackingTopmostFirst)
     const xcb_window_t b = Open({.title = "B"});
     auto ws = Backend();
     const xcb_window_t c = Open({.title = "C"});
-    // Neither menus nor input-only windows are top-level windows.
+    // Neither menus nor input-only windows are top-level windows (a window manager frames an
+    // input-only window that asks to be mapped, and then its frame is one).
     const xcb_window_t menu = Open({.title = "menu", .overrideRedirect = true});
-    const xcb_window_t input = Open({.title = "input", .inputOnly = true});
+    const xcb_window_t input = FWithWm ? XCB_NONE : Open({.title = "input", .inputOnly = true});
     ws->Sync();
     const std::vector<xcb_window_t> mine = {a, b, c, menu, input};
     EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{c, b, a}));
 
+    // A window manager restacks when it gets to it: wait until the server has a on top.
+    auto serverOrder = [&] {
+        std::vector<xcb_window_t> order;
+        for (xcb_window_t top : Probe().RootChildrenTopFirst())
+            for (xcb_window_t w : {a, b, c})
+                if (Probe().TopOf(w) == top)
+                    order.push_back(w);
+        return order;
+    };
     Probe().Raise(a);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return serverOrder().front() == a; }));
     ws->Sync();
     EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{a, c, b}));
     Probe().Raise(b);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return serverOrder().front() == b; }));
     ws->Sync();
     EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{b, a, c}));
 
     // The whole list against the server's own order: every root child that is a top-level
     // window, resolved to the client inside its frame.
-    std::vector<xcb_window_t> expected;
-    for (xcb_window_t top : Probe().RootChildrenTopFirst())
-        for (xcb_window_t w : {a, b, c})
-            if (Probe().TopOf(w) == top)
-                expected.push_back(w);
-    EXPECT_EQ(Only(Enumerate(*ws), {a, b, c}), expected);
+    EXPECT_EQ(Only(Enumerate(*ws), {a, b, c}), serverOrder());
 }
 
 TEST_P(X11WithWm, VisibilityFollowsMapping)
@@ -302,38 +313,50 @@ TEST_F(X11NoWm, ScreenMetricsFollowMonitors)
     EXPECT_EQ(ws->GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
     EXPECT_EQ(ws->GetSystemMetrics(SM_CXVIRTUALSCREEN), 1024);
 
-    // Two monitors side by side, the right one primary: the primary's size, and the
-    // rectangle bounding both.
+    // Two more monitors besides the screen's own, one left of it and one above its right
+    // part, that one primary: the primary's size, and the rectangle bounding all three.
     auto setMonitor = [&](const char* name, int x, int y, int w, int h, bool primary) {
-        xcb_randr_monitor_info_t info{};
-        info.name = Probe().Atom(name);
-        info.primary = primary;
-        info.automatic = 0;
-        info.nOutput = 0;
-        info.x = static_cast<std::int16_t>(x);
-        info.y = static_cast<std::int16_t>(y);
-        info.width = static_cast<std::uint16_t>(w);
-        info.height = static_cast<std::uint16_t>(h);
-        info.width_in_millimeters = 300;
-        info.height_in_millimeters = 200;
-        xcb_randr_set_monitor(Probe().Conn(), Probe().Root(), &info);
+        // RRSetMonitor, written out: the library's helper cannot send a monitor without outputs.
+        struct {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint32_t window, name;
+            std::uint8_t primary, automatic;
+            std::uint16_t nOutput;
+            std::int16_t x, y;
+            std::uint16_t width, height;
+            std::uint32_t widthMm, heightMm;
+        } req{};
+        static_assert(sizeof req == 32);
+        req.window = Probe().Root();
+        req.name = Probe().Atom(name);
+        req.primary = primary;
+        req.x = static_cast<std::int16_t>(x);
+        req.y = static_cast<std::int16_t>(y);
+        req.width = static_cast<std::uint16_t>(w);
+        req.height = static_cast<std::uint16_t>(h);
+        req.widthMm = 300;
+        req.heightMm = 200;
+        iovec parts[3] = {{nullptr, 0}, {nullptr, 0}, {&req, sizeof req}};
+        const xcb_protocol_request_t proto = {1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+        xcb_send_request(Probe().Conn(), 0, parts + 2, &proto);
         Probe().Sync();
     };
-    setMonitor("LEFT", 0, 0, 400, 300, false);
+    setMonitor("LEFT", -400, 100, 400, 300, false);
     setMonitor("RIGHT", 400, -100, 624, 600, true);
     ASSERT_TRUE(XProbe::WaitFor([&] {
         ws->Sync();
         return ws->GetSystemMetrics(SM_CXSCREEN) == 624;
     }));
     EXPECT_EQ(ws->GetSystemMetrics(SM_CYSCREEN), 600);
-    EXPECT_EQ(ws->GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_XVIRTUALSCREEN), -400);
     EXPECT_EQ(ws->GetSystemMetrics(SM_YVIRTUALSCREEN), -100);
-    EXPECT_EQ(ws->GetSystemMetrics(SM_CXVIRTUALSCREEN), 1024);
-    EXPECT_EQ(ws->GetSystemMetrics(SM_CYVIRTUALSCREEN), 600);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CXVIRTUALSCREEN), 1424);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CYVIRTUALSCREEN), 868);
     // The same figures for a connection that reads them afresh.
     auto fresh = Backend();
     EXPECT_EQ(fresh->GetSystemMetrics(SM_CXSCREEN), 624);
-    EXPECT_EQ(fresh->GetSystemMetrics(SM_YVIRTUALSCREEN), -100);
+    EXPECT_EQ(fresh->GetSystemMetrics(SM_XVIRTUALSCREEN), -400);
 }
 
 TEST_F(X11NoWm, ShellWindowsStayOutOfDesktopsButAreListed)
@@ -347,7 +370,7 @@ TEST_F(X11NoWm, ShellWindowsStayOutOfDesktopsButAreListed)
     EXPECT_FALSE(ws->IsShellWindow(HWND(app)));
 
     ScopedWindowSystem scope(*ws);
-    TOptions options;
+    TOptions options("/nonexistent/vexilon-x11-test.ini");
     TOptions* previous = Options;
     Options = &options;
     TVDesktop desktop(0, 0);

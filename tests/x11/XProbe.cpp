@@ -61,7 +61,7 @@ xcb_window_t XProbe::Create(const WindowSpec& spec)
         values.push_back(FWhite);
     }
     values.push_back(spec.overrideRedirect ? 1 : 0);
-    xcb_create_window(FConn, spec.inputOnly ? 0 : XCB_COPY_FROM_PARENT, w, FRoot, static_cast<std::int16_t>(spec.rect.Left),
+    xcb_create_window(FConn, static_cast<std::uint8_t>(spec.inputOnly ? 0 : XCB_COPY_FROM_PARENT), w, FRoot, static_cast<std::int16_t>(spec.rect.Left),
                       static_cast<std::int16_t>(spec.rect.Top), static_cast<std::uint16_t>(spec.rect.Width()),
                       static_cast<std::uint16_t>(spec.rect.Height()), static_cast<std::uint16_t>(spec.inputOnly ? 0 : spec.border),
                       spec.inputOnly ? XCB_WINDOW_CLASS_INPUT_ONLY : XCB_WINDOW_CLASS_INPUT_OUTPUT,
@@ -162,7 +162,7 @@ void XProbe::Focus(xcb_window_t w)
 std::uint8_t XProbe::MapState(xcb_window_t w)
 {
     auto r = Own(xcb_get_window_attributes_reply(FConn, xcb_get_window_attributes(FConn, w), nullptr));
-    return r ? r->map_state : XCB_MAP_STATE_UNMAPPED;
+    return r ? r->map_state : static_cast<std::uint8_t>(XCB_MAP_STATE_UNMAPPED);
 }
 
 xcb_window_t XProbe::TopOf(xcb_window_t w)

@@ -16,7 +16,7 @@
 class XProbe {
 public:
     struct WindowSpec {
-        std::string title;              // _NET_WM_NAME (UTF-8) unless latin1
+        std::string title = "";         // _NET_WM_NAME (UTF-8) unless latin1
         std::string className = "Probe";
         TRect rect{100, 100, 400, 300}; // position and size of the window itself
         int border = 0;
@@ -24,7 +24,7 @@ public:
         bool latin1 = false;            // the title only as WM_NAME of type STRING
         bool overrideRedirect = false;
         bool inputOnly = false;
-        std::string type;               // "DOCK", "DESKTOP", ... or empty
+        std::string type = "";          // "DOCK", "DESKTOP", ... or empty
         bool userPosition = false;      // USPosition in WM_NORMAL_HINTS
     };
 

@@ -1,5 +1,6 @@
 #include "XSession.h"
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -19,6 +20,18 @@ XSession::XSession(bool withWm, int width, int height)
     FWm = ChildProcess({"openbox", "--sm-disable"}, Env());
     if (!XProbe::WaitFor([&] { return FProbe->WindowManagerReady(); }, 20000))
         throw std::runtime_error("openbox did not start");
+    // openbox announces itself before it handles map requests, and drops those that come in
+    // between: it is ready once it frames a window, tried anew until one is framed.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const xcb_window_t sentinel = FProbe->Create({.title = "sentinel", .rect = {0, 0, 10, 10}});
+        const bool framed = XProbe::WaitFor([&] { return FProbe->TopOf(sentinel) != sentinel; }, 50);
+        FProbe->Destroy(sentinel);
+        if (framed)
+            break;
+        if (std::chrono::steady_clock::now() > deadline)
+            throw std::runtime_error("openbox does not manage windows");
+    }
 }
 
 XSession::~XSession()
