@@ -3,9 +3,11 @@
 #include "Colors.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QScreen>
 #include <QToolTip>
 #include <QWindow>
 
@@ -36,7 +38,20 @@ void THintWindow::SetColor(TColor color)
 void THintWindow::ActivateHint(const TRect& rect, const std::string& text)
 {
     FText = QString::fromStdString(text);
-    setGeometry(rect.Left, rect.Top, rect.Width(), rect.Height());
+    QRect r(rect.Left, rect.Top, rect.Width(), rect.Height());
+    // Kept on the desktop: pushed back left or up when it would run past its right or bottom edge.
+    if (const QScreen* screen = QGuiApplication::screenAt(r.topLeft())) {
+        const QRect desktop = screen->virtualGeometry();
+        if (r.right() > desktop.right())
+            r.moveRight(desktop.right());
+        if (r.bottom() > desktop.bottom())
+            r.moveBottom(desktop.bottom());
+        if (r.left() < desktop.left())
+            r.moveLeft(desktop.left());
+        if (r.top() < desktop.top())
+            r.moveTop(desktop.top());
+    }
+    setGeometry(r);
     show();
     update();
 }

@@ -27,7 +27,8 @@ public:
     TColor Color() const { return FColor; }
     // The canvas on which hint texts are measured, in the hint font.
     TCanvas& Canvas() { return FCanvas; }
-    // Places the window on the screen rectangle rect and shows text, whose lines end in "\r\n".
+    // Places the window on the screen rectangle rect (moved back onto the desktop where it would
+    // run past an edge) and shows text, whose lines end in "\r\n".
     void ActivateHint(const TRect& rect, const std::string& text);
     // The text shown, as given to ActivateHint.
     const QString& Text() const { return FText; }

@@ -6,6 +6,8 @@
 
 #include <QCursor>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QToolTip>
 
@@ -88,6 +90,21 @@ TEST_F(GridHint, WindowHintNamesTheWindowUnderThePointer)
     // The background is painted in the hint's colour.
     const QImage picture = hint->grab().toImage();
     EXPECT_EQ(picture.pixel(picture.width() - 3, picture.height() / 2) & 0xFFFFFF, 0xFFEE00u);
+}
+
+TEST_F(GridHint, HintNearTheDesktopsEdgeIsMovedBackOntoIt)
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    FGrid->move(desktop.right() - 190, 100);
+    QCoreApplication::processEvents();
+    const QPoint c = FGrid->mapToGlobal(kOnSolo);
+    ASSERT_TRUE(desktop.contains(c));
+    THintWindow* hint = HintAt(kOnSolo);
+    ASSERT_NE(hint, nullptr);
+    const QFontMetrics fm = HintMetrics();
+    const int width = fm.horizontalAdvance("Solo(Cls)") + 8;
+    ASSERT_GT(c.x() + width - 1, desktop.right());
+    EXPECT_EQ(hint->geometry(), QRect(desktop.right() - width + 1, c.y(), width, fm.height() + 4));
 }
 
 TEST_F(GridHint, NoHintOverAnEmptyDesktopOrOutsideEveryDesktop)
