@@ -190,10 +190,14 @@ TEST_F(X11NoWm, NetWmNameWinsAndTitleChangesAreFollowed)
     Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "new");
     ws->Sync();
     EXPECT_EQ(Title(*ws, w), "new");
+    // WM_NAME changes unseen behind _NET_WM_NAME, and shows once that is gone.
+    Probe().SetBytes(w, "WM_NAME", "STRING", "legacy \xe9");
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "new");
     xcb_delete_property(Probe().Conn(), w, Probe().Atom("_NET_WM_NAME"));
     Probe().Sync();
     ws->Sync();
-    EXPECT_EQ(Title(*ws, w), "legacy");
+    EXPECT_EQ(Title(*ws, w), "legacy \xc3\xa9");
 
     // A long title is whole through its length and cut to 1023 bytes in a 1024-byte buffer.
     const std::string longTitle(3000, 'x');
