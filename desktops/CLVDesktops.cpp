@@ -1,7 +1,30 @@
 #include "CLVDesktops.h"
 
+#include "platform/HintWindow.h"
+#include "platform/QtCanvas.h"
 #include "platform/WindowSystem.h"
 #include "settings/Cloptions.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+namespace {
+
+QString Plain(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The text that names a window: its title, then its class in parentheses.
+std::string WindowText(TVWindow* W)
+{
+    return W->GetTitle() + "(" + W->GetWindowClassName() + ")";
+}
+
+}  // namespace
 
 TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
 {
@@ -17,7 +40,11 @@ TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
     FHintTimer = new TTimer(this);
     FHintTimer->SetEnabled(false);
     FHintTimer->SetInterval(Options->HintsInterval);
+    FHintTimer->OnTimer = [this](QObject* sender) { HintTimerTimer(sender); };
     FHintWindow = nullptr;
+    // Every pixel is painted at each paint; moves are wanted without a button held too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
 }
 
 TVDesktops::~TVDesktops()
@@ -113,15 +140,7 @@ void TVDesktops::MoveVWindow(int X, int Y)
     TVDesktop* source = FDragSource;
     if (!target || target == source) {
         // Dropped where it came from, or outside the grid: the drag ends without a move.
-        // An object that no list holds any more (its desktop refreshed it away) goes with it.
-        DraggedVWindow = nullptr;
-        FDragSource = nullptr;
-        bool listed = false;
-        for (TVDesktop* d : *FVDesktopList)
-            for (TVWindow* w : *d->FWindows)
-                listed = listed || w == dragged;
-        if (!listed)
-            delete dragged;
+        CancelDrag();
         return;
     }
     RemoveAll(*source->FWindows, dragged);
@@ -134,6 +153,22 @@ void TVDesktops::MoveVWindow(int X, int Y)
     DraggedVWindow = nullptr;
     FDragSource = nullptr;
     RepaintGrid();
+}
+
+void TVDesktops::CancelDrag()
+{
+    TVWindow* dragged = DraggedVWindow;
+    DraggedVWindow = nullptr;
+    FDragSource = nullptr;
+    if (!dragged || !FVDesktopList)
+        return;
+    // An object that no list holds any more (its desktop refreshed it away) goes with the drag.
+    bool listed = false;
+    for (TVDesktop* d : *FVDesktopList)
+        for (TVWindow* w : *d->FWindows)
+            listed = listed || w == dragged;
+    if (!listed)
+        delete dragged;
 }
 
 void TVDesktops::ShowAllWindows()
@@ -163,4 +198,204 @@ void TVDesktops::Rebuild()
 void TVDesktops::RepaintGrid()
 {
     repaint();
+}
+
+void TVDesktops::SetStatusText(const QString& text)
+{
+    if (text == FStatusText)
+        return;
+    FStatusText = text;
+    emit StatusTextChanged(FStatusText);
+}
+
+void TVDesktops::StartHintTimer()
+{
+    if (!Options->HintsEnabled)
+        return;
+    FHintTimer->SetInterval(Options->HintsInterval);
+    FHintTimer->SetEnabled(true);
+}
+
+void TVDesktops::Paint()
+{
+    // A new picture of the control's size at every paint; without a surface nothing is drawn
+    // and the control keeps what it shows.
+    TQtCanvas offscreen(width(), height());
+    if (!offscreen.HasSurface() || !FVDesktopList)
+        return;
+    try {
+        for (TVDesktop* d : *FVDesktopList)
+            d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+        offscreen.Finish();
+        TQtCanvas control(this);
+        const TRect client{0, 0, width(), height()};
+        control.CopyRect(client, offscreen, client);
+    } catch (...) {
+        // A failed paint leaves the control as it was; the next paint tries again.
+    }
+}
+
+void TVDesktops::paintEvent(QPaintEvent*)
+{
+    Paint();
+}
+
+void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
+{
+    HideHint();
+    FHintTimer->SetEnabled(false);
+    if ((Shift & DesktopSwitchButton) && (Shift & WindowDragButton)) {
+        // The second button went down while the first was held: no drag, the menu instead.
+        SetScreenCursor(crDefault);
+        CancelDrag();
+        if (FMenu)
+            FMenu->popup(mapToGlobal(QPoint(X, Y)));
+        return;
+    }
+    if (Shift & DesktopSwitchButton) {
+        SwitchTo(VDesktopAt(X, Y));
+        return;
+    }
+    if (Shift & WindowDragButton) {
+        CancelDrag();
+        StartDrag(X, Y);
+    }
+}
+
+void TVDesktops::MouseMove(TShiftState Shift, int X, int Y)
+{
+    // Repeated notices without motion change nothing, not even the hint delay.
+    if (X == FLastMouseX && Y == FLastMouseY)
+        return;
+    FLastMouseX = X;
+    FLastMouseY = Y;
+    if (width() == 0 || height() == 0)
+        return;
+    HideHint();
+    FHintTimer->SetEnabled(false);
+    StartHintTimer();
+    if (Shift & DesktopSwitchButton)
+        return;
+    if ((Shift & WindowDragButton) && DraggedVWindow) {
+        SetScreenCursor(crDrag);
+        return;
+    }
+    TVWindow* w = VWindowAt(X, Y);
+    SetStatusText(w ? Plain(WindowText(w)) : QString());
+}
+
+void TVDesktops::MouseUp(TMouseButton, TShiftState, int X, int Y)
+{
+    StartHintTimer();
+    SetScreenCursor(crDefault);
+    MoveVWindow(X, Y);
+}
+
+void TVDesktops::HintTimerTimer(QObject*)
+{
+    FHintTimer->SetEnabled(false);
+    const QPoint cursor = QCursor::pos();
+    const QPoint p = mapFromGlobal(cursor);
+    // At most one hint: a new one replaces whatever is still shown.
+    HideHint();
+    if (TVWindow* w = VWindowAt(p.x(), p.y())) {
+        const std::string text = WindowText(w);
+        FHintWindow = new THintWindow(this);
+        FHintWindow->SetColor(Options->ColorVWindowHint);
+        const int tw = FHintWindow->Canvas().TextWidth(text);
+        const int th = FHintWindow->Canvas().TextHeight(text);
+        FHintWindow->ActivateHint({cursor.x(), cursor.y(), cursor.x() + tw + 8, cursor.y() + th + 4}, text);
+    } else if (TVDesktop* d = VDesktopAt(p.x(), p.y())) {
+        FHintWindow = new THintWindow(this);
+        FHintWindow->SetColor(Options->ColorVDesktopHint);
+        TSize extent;
+        const std::string text = d->GetHintText(FHintWindow->Canvas(), extent);
+        if (text.empty()) {
+            HideHint();
+            return;
+        }
+        FHintWindow->ActivateHint({cursor.x(), cursor.y(), cursor.x() + extent.cx + 8, cursor.y() + extent.cy + 4}, text);
+    }
+}
+
+void TVDesktops::HideHint()
+{
+    if (!FHintWindow)
+        return;
+    // Off the screen at once; the object goes when control is back in the event loop, since
+    // the window system may still be delivering a notice to it (an entry, while the grid
+    // handles the matching leave).
+    FHintWindow->hide();
+    FHintWindow->deleteLater();
+    FHintWindow = nullptr;
+}
+
+void TVDesktops::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_MOUSEENTER)
+        CMMouseEnter(Message);
+    else if (Message.Msg == CM_MOUSELEAVE)
+        CMMouseLeave(Message);
+}
+
+void TVDesktops::CMMouseLeave(TMessage& Message)
+{
+    if (Options->HintsEnabled) {
+        HideHint();
+        FHintTimer->SetEnabled(false);
+    }
+    if (Message.Msg != 0 && Options->AutoHideEnabled && FAutoHideTimer)
+        FAutoHideTimer->SetEnabled(true);
+}
+
+void TVDesktops::CMMouseEnter(TMessage& Message)
+{
+    if (Message.Msg != 0)
+        StartHintTimer();
+    else
+        CMMouseLeave(Message);  // the main window's entry: no hint over its frame, no auto-hide
+    if (Options->AutoHideEnabled) {
+        if (FAutoHideTimer)
+            FAutoHideTimer->SetEnabled(false);
+        if (Hided && Hided() && RestoreFromHide)
+            RestoreFromHide();
+    }
+}
+
+void TVDesktops::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+}
+
+void TVDesktops::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseUp(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::enterEvent(QEnterEvent*)
+{
+    TMessage message;
+    message.Msg = CM_MOUSEENTER;
+    Dispatch(message);
+}
+
+void TVDesktops::leaveEvent(QEvent*)
+{
+    TMessage message;
+    message.Msg = CM_MOUSELEAVE;
+    Dispatch(message);
 }

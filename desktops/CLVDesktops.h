@@ -1,15 +1,34 @@
 #pragma once
-// The grid control: all virtual desktops, the current one, switching and moving windows.
+// The grid control: all virtual desktops, the current one, switching and moving windows,
+// painting, the mouse, the status text and the hints.
+//
+// What the main window hooks into:
+// - StatusText() / StatusTextChanged: the text for the first panel of its status bar, the
+//   title and class of the window under the pointer. It is another program's text: show it
+//   as plain text only (a QLabel with Qt::PlainText, or QStatusBar::showMessage).
+// - CMMouseEnter / CMMouseLeave: the grid calls them itself when the pointer enters or
+//   leaves it (Msg nonzero). The main window forwards its own leave unchanged and its own
+//   entry with Msg set to 0.
+// - SetAutoHideTimer, Hided, RestoreFromHide: auto-hide. While AutoHideEnabled is set, a
+//   leave of the grid (Msg nonzero) enables the timer, and every entry disables it and,
+//   when Hided() answers true, calls RestoreFromHide().
+// - FMenu: the popup menu shown on a press of both mouse buttons.
+// - SetRefreshTimer: the refresh timer that Rebuild stops and restarts.
 
 #include "Clvdesktop.h"
 
+#include "platform/Messages.h"
+#include "platform/MouseInput.h"
 #include "platform/Timer.h"
 
+#include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QMenu;
+class THintWindow;
 
 // All desktops, row by row: column c of row r stands at index r * Cols + c.
 using TVDesktopList = std::vector<TVDesktop*>;
@@ -48,6 +67,36 @@ public:
 
     // The refresh timer that Rebuild stops and restarts (the main window's; may be null).
     void SetRefreshTimer(TTimer* timer) { FRefreshTimer = timer; }
+    // The main window's auto-hide timer, enabled by a leave and disabled by an entry (may be null).
+    void SetAutoHideTimer(TTimer* timer) { FAutoHideTimer = timer; }
+    // Asked on entry while AutoHideEnabled: true when the main window is hidden at the screen edge.
+    std::function<bool()> Hided;
+    // Called on entry while AutoHideEnabled and Hided() is true: brings the main window back.
+    std::function<void()> RestoreFromHide;
+
+    // A button went down at client point (X, Y): switch, start a drag, or pop the menu.
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // The pointer moved to client point (X, Y): hint delay, drag cursor, status text.
+    void MouseMove(TShiftState Shift, int X, int Y);
+    // A button went up at client point (X, Y): ends a drag with a drop there.
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Tick of the hint delay: shows the hint for what lies under the pointer.
+    void HintTimerTimer(QObject* Sender);
+    // Destroys the hint window, if one is shown.
+    void HideHint();
+    // Routes CM_MOUSEENTER and CM_MOUSELEAVE to their handlers; other notices are ignored.
+    void Dispatch(TMessage& Message);
+    // The pointer entered the grid (Msg nonzero) or the main window (Msg 0).
+    void CMMouseEnter(TMessage& Message);
+    // The pointer left the grid or the main window.
+    void CMMouseLeave(TMessage& Message);
+
+    // The status text: title(class) of the window under the pointer, or empty.
+    const QString& StatusText() const { return FStatusText; }
+    // The hint window now shown, or null.
+    THintWindow* HintWindow() const { return FHintWindow; }
+    // The hint delay timer.
+    TTimer* HintTimer() const { return FHintTimer; }
 
     // The desktops in list order.
     const TVDesktopList& Desktops() const { return *FVDesktopList; }
@@ -59,16 +108,40 @@ public:
     // Popup menu shown on a press of both mouse buttons; not owned.
     QMenu* FMenu = nullptr;
 
+signals:
+    // The status text changed; text is plain text.
+    void StatusTextChanged(const QString& text);
+
+protected:
+    // Composes the picture off-screen and copies it onto the control in one step.
+    void Paint();
+
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
 private:
     // Repaints the grid now.
     void RepaintGrid();
+    // Sets the status text and tells the main window when it changed.
+    void SetStatusText(const QString& text);
+    // Restarts the hint delay when hints are on.
+    void StartHintTimer();
+    // Ends a drag without a move; an object that no list holds any more goes with it.
+    void CancelDrag();
 
     int FLastMouseX = -1;
     int FLastMouseY = -1;
     TVDesktopList* FVDesktopList = nullptr;
     TVDesktop* FDragSource = nullptr;
     TTimer* FHintTimer = nullptr;
-    QWidget* FHintWindow = nullptr;
+    THintWindow* FHintWindow = nullptr;
     TVDesktop* FCurrentVDesktop = nullptr;
     TTimer* FRefreshTimer = nullptr;
+    TTimer* FAutoHideTimer = nullptr;
+    QString FStatusText;
 };

@@ -2,6 +2,7 @@
 // The settings of the program: one object, its defaults, the unmovable-windows list and the mouse roles.
 
 #include "platform/WinTypes.h"
+#include "settings/IniFile.h"  // EIniFileException, the error of a failed Save
 
 #include <cstdint>
 #include <list>
@@ -38,12 +39,6 @@ public:
 
 private:
     std::list<TUnmovabeWindowsListItem*> FItems;
-};
-
-// The error a failed write of the settings file raises ("Unable to write to <path>").
-class EIniFileException : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
 };
 
 class TOptions {

@@ -3,16 +3,17 @@
 # Runs apt-get update only when something has to be installed.
 set -euo pipefail
 
+# libxcb-xtest0-dev: the real-X tests move the pointer and press buttons as a user would.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
-  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+  libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xterm x11-utils
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev
-            libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev
+            libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
             libgtest-dev libgmock-dev)
 fi
 
