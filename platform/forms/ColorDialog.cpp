@@ -1,5 +1,7 @@
 #include "ColorDialog.h"
 
+#include "platform/Colors.h"
+
 #include <QColorDialog>
 
 TColorDialog::TColorDialog(QObject* owner, const QString& name) : QObject(owner)
@@ -9,10 +11,9 @@ TColorDialog::TColorDialog(QObject* owner, const QString& name) : QObject(owner)
 
 bool TColorDialog::Execute()
 {
-    const QColor start = FColor >= 0 ? QColor(FColor & 0xFF, (FColor >> 8) & 0xFF, (FColor >> 16) & 0xFF) : QColor(Qt::black);
-    const QColor chosen = QColorDialog::getColor(start);
+    const QColor chosen = QColorDialog::getColor(ColorToQColor(FColor));
     if (!chosen.isValid())
         return false;
-    FColor = static_cast<TColor>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    FColor = QColorToColor(chosen);
     return true;
 }

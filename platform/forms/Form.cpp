@@ -77,6 +77,8 @@ void TForm::BeforeDestruction()
     if (FDestroying)
         return;
     FDestroying = true;
+    // A form that is going leaves the screen first: no pointer notices reach it afterwards.
+    hide();
     TApplication::CallEvent(OnDestroy, this);
 }
 

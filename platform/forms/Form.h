@@ -13,7 +13,7 @@
 #include <functional>
 
 class QEventLoop;
-class QMenuBar;
+#include <QMenuBar>
 class TMainMenu;
 
 class TForm : public TWinControl {
@@ -41,6 +41,8 @@ public:
 
     // The main menu shown as the form's menu bar, or null for none.
     TMainMenu* Menu() const { return FMenu; }
+    // The Qt menu bar that shows Menu (null before a menu was set).
+    QMenuBar* MenuBar() const { return FMenuBar; }
     void SetMenu(TMainMenu* menu);
     // The frame of the window; a change re-creates the frame.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }

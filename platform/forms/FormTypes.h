@@ -1,12 +1,12 @@
 #pragma once
 // Value types of the form layer: alignment, frame and style kinds, modal results, messages.
 
+#include "platform/Messages.h"
+
 #include <QObject>
 
 #include <cstdint>
 #include <functional>
-
-class QObject;
 
 namespace Forms {
 Q_NAMESPACE
@@ -66,18 +66,8 @@ constexpr TModalResult mrNo = 7;
 // An event handler that gets the component the event happened to.
 using TNotifyEvent = std::function<void(QObject* Sender)>;
 
-// A message as the form layer delivers it to a form's window procedure.
-struct TMessage {
-    unsigned Msg = 0;
-    std::uintptr_t WParam = 0;
-    std::intptr_t LParam = 0;
-    std::intptr_t Result = 0;
-};
-
-// The notices the form layer sends to a form's window procedure.
+// Messages a form's window procedure gets besides the pointer's entry and leave (platform/Messages.h).
 constexpr unsigned WM_SYSCOMMAND = 0x0112;
-constexpr unsigned CM_MOUSEENTER = 0xB013;
-constexpr unsigned CM_MOUSELEAVE = 0xB014;
 constexpr unsigned CM_RECREATEWND = 0xB033;
 
 // Window style bits a form's CreateParams may set.

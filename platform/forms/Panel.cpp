@@ -27,7 +27,7 @@ void TPanel::SetBevelInner(TBevelCut value)
     update();
 }
 
-void TPanel::SetColor(const QColor& value)
+void TPanel::SetColor(TColor value)
 {
     FColor = value;
     update();
@@ -37,7 +37,7 @@ void TPanel::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     QRect r = rect();
-    p.fillRect(r, FColor.isValid() ? QBrush(FColor) : palette().window());
+    p.fillRect(r, ColorToQColor(FColor));
     for (TBevelCut cut : {FBevelOuter, FBevelInner}) {
         if (cut == bvLowered || cut == bvRaised) {
             qDrawShadePanel(&p, r, palette(), cut == bvLowered, 1);

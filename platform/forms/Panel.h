@@ -3,13 +3,14 @@
 
 #include "WinControl.h"
 
-#include <QColor>
+#include "platform/Colors.h"
 
 class TPanel : public TWinControl {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(Forms::TBevelCut BevelOuter READ BevelOuter WRITE SetBevelOuter)
     Q_PROPERTY(Forms::TBevelCut BevelInner READ BevelInner WRITE SetBevelInner)
+    Q_PROPERTY(int Color READ Color WRITE SetColor)
 
 public:
     TPanel(TWinControl* parent, const QString& name);
@@ -21,9 +22,9 @@ public:
     void SetBevelOuter(TBevelCut value);
     TBevelCut BevelInner() const { return FBevelInner; }
     void SetBevelInner(TBevelCut value);
-    // The background colour (invalid: the window's own).
-    QColor Color() const { return FColor; }
-    void SetColor(const QColor& value);
+    // The background colour, a colour value (system colours follow the palette).
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -32,5 +33,5 @@ private:
     QString FCaption;
     TBevelCut FBevelOuter = bvRaised;
     TBevelCut FBevelInner = bvNone;
-    QColor FColor;
+    TColor FColor = clBtnFace;
 };
