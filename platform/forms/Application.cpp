@@ -39,14 +39,19 @@ void TApplication::Run()
 {
     if (TForm* main = MainForm())
         main->Show();
-    if (!FTerminated)
-        QCoreApplication::exec();
+    if (FTerminated)
+        return;
+    FRunning = true;
+    QCoreApplication::exec();
+    FRunning = false;
 }
 
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::exit(0);
+    // Ends the main loop and every modal loop inside it; outside Run there is none to end.
+    if (FRunning)
+        QCoreApplication::exit(0);
 }
 
 void TApplication::DestroyForms()

@@ -65,6 +65,7 @@ private:
 
     std::vector<TForm*> FForms;
     bool FTerminated = false;
+    bool FRunning = false;
 };
 
 // The one application object, or null before it exists.
