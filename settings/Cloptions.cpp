@@ -17,7 +17,8 @@ TOptions::TOptions() : TOptions(DefaultFileName()) {}
 
 TOptions::TOptions(std::string fileName) : FFileName(std::move(fileName))
 {
-    SetDefaults();
+    // The fields' defaults stand in their declarations; the mouse roles follow MouseInvert.
+    SetMouseInvert(false);
     UnmovableWindows = new TUnmovabeWindowsList;
     Load();
 }
@@ -25,42 +26,6 @@ TOptions::TOptions(std::string fileName) : FFileName(std::move(fileName))
 TOptions::~TOptions()
 {
     delete UnmovableWindows;
-}
-
-void TOptions::SetDefaults()
-{
-    Cols = 2;
-    Rows = 3;
-    Left = 0;
-    Top = 0;
-    Width = 100;
-    Height = 200;
-    RefreshInterval = 300;
-    ShowToolBar = true;
-    ShowStatusBar = true;
-    ShowMenu = true;
-    ShowTitle = true;
-    ShowInTaskBar = true;
-    StayOnTop = true;
-    ShowInSystemTray = true;
-    Sizeble = false;
-    HintsEnabled = true;
-    HintsInterval = 500;
-    ColorVDesktopHint = clInfoBk;
-    ColorVWindowHint = clInfoBk;
-    SimpleDraw = true;
-    VDesktopBackground = 14737632;
-    VWindowBackground = clWhite;
-    VWindowRectangle = clBlack;
-    NonActiveVDesktopRectagle = clBlack;
-    ActiveVDesktopRectagle = clBlue;
-    Predefined = true;
-    KindPredefined = 1;
-    AutoHideEnabled = false;
-    Bound = 2;
-    HideDelay = 3000;
-    VisibleWhenHide = 4;
-    SetMouseInvert(false);
 }
 
 void TOptions::SetMouseInvert(bool value)

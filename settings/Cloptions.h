@@ -100,8 +100,6 @@ public:
     std::int32_t VisibleWhenHide = 4;
 
 private:
-    void SetDefaults();
-
     std::string FFileName;
 };
 

@@ -17,7 +17,8 @@ extern char** environ;
 
 namespace {
 
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int keepFd)
+pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv, int keepFd,
+            int stdinFd = -1, int stdoutFd = -1)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -54,6 +55,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
                 dup2(devnull, STDERR_FILENO);
             }
         }
+        if (stdinFd >= 0)
+            dup2(stdinFd, STDIN_FILENO);
+        if (stdoutFd >= 0)
+            dup2(stdoutFd, STDOUT_FILENO);
         for (int fd = 3; fd < 1024; ++fd)
             if (fd != keepFd)
                 close(fd);
@@ -79,25 +84,119 @@ ChildProcess ChildProcess::Adopt(pid_t pid)
     return p;
 }
 
+ChildProcess ChildProcess::WithPipes(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv)
+{
+    // A child that died must not take this process with it when a line is written to it.
+    std::signal(SIGPIPE, SIG_IGN);
+    int in[2];
+    int out[2];
+    if (pipe2(in, O_CLOEXEC) != 0)
+        throw std::runtime_error("pipe failed");
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = Spawn(argv, extraEnv, -1, in[0], out[1]);
+    close(in[0]);
+    close(out[1]);
+    if (pid < 0) {
+        close(in[1]);
+        close(out[0]);
+        throw std::runtime_error("cannot start " + argv.at(0));
+    }
+    ChildProcess p = Adopt(pid);
+    p.FIn = in[1];
+    p.FOut = out[0];
+    return p;
+}
+
 ChildProcess::~ChildProcess()
 {
     Stop();
+    ClosePipes();
 }
 
-ChildProcess::ChildProcess(ChildProcess&& other) noexcept : FPid(other.FPid), FStatus(other.FStatus)
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : FPid(other.FPid), FStatus(other.FStatus), FIn(other.FIn), FOut(other.FOut), FBuffer(std::move(other.FBuffer))
 {
     other.FPid = -1;
+    other.FIn = -1;
+    other.FOut = -1;
 }
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept
 {
     if (this != &other) {
         Stop();
+        ClosePipes();
         FPid = other.FPid;
         FStatus = other.FStatus;
+        FIn = other.FIn;
+        FOut = other.FOut;
+        FBuffer = std::move(other.FBuffer);
         other.FPid = -1;
+        other.FIn = -1;
+        other.FOut = -1;
     }
     return *this;
+}
+
+void ChildProcess::ClosePipes()
+{
+    if (FIn >= 0)
+        close(FIn);
+    if (FOut >= 0)
+        close(FOut);
+    FIn = FOut = -1;
+}
+
+bool ChildProcess::WriteLine(const std::string& line)
+{
+    if (FIn < 0)
+        return false;
+    const std::string data = line + "\n";
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = write(FIn, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::optional<std::string> ChildProcess::ReadLine(int timeoutMs)
+{
+    if (FOut < 0)
+        return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        const std::size_t nl = FBuffer.find('\n');
+        if (nl != std::string::npos) {
+            std::string line = FBuffer.substr(0, nl);
+            FBuffer.erase(0, nl + 1);
+            return line;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0)
+            return std::nullopt;
+        pollfd p{FOut, POLLIN, 0};
+        const int r = poll(&p, 1, static_cast<int>(left));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return std::nullopt;
+        char buf[4096];
+        const ssize_t n = read(FOut, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return std::nullopt;
+        FBuffer.append(buf, static_cast<std::size_t>(n));
+    }
 }
 
 bool ChildProcess::Running()

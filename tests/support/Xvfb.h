@@ -1,6 +1,7 @@
 #pragma once
 // A private X server for one test: Xvfb started with -displayfd, never the user's display.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ public:
     ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
     // Takes charge of a process this program started itself.
     static ChildProcess Adopt(pid_t pid);
+    // Starts a process whose standard input and output are pipes to this one.
+    static ChildProcess WithPipes(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv = {});
     ~ChildProcess();
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;
@@ -30,10 +33,19 @@ public:
     int Wait(int timeoutMs);
     // Ends the process (SIGTERM, then SIGKILL after a grace period) and reaps it.
     void Stop();
+    // Writes a line to the process's standard input (WithPipes only); false when it cannot.
+    bool WriteLine(const std::string& line);
+    // The next line of the process's standard output, without its newline; nothing after timeoutMs.
+    std::optional<std::string> ReadLine(int timeoutMs);
 
 private:
+    void ClosePipes();
+
     pid_t FPid = -1;
     int FStatus = -1;
+    int FIn = -1;        // our end of its standard input
+    int FOut = -1;       // our end of its standard output
+    std::string FBuffer; // output read but not yet returned
 };
 
 class XvfbServer {

@@ -1,0 +1,400 @@
+#include "X11WindowSystem.h"
+
+#include "X11Atoms.h"
+#include "X11Properties.h"
+#include "X11Text.h"
+#include "X11WindowTable.h"
+#include "XcbReply.h"
+
+#include <xcb/xcb.h>
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+// WM_NORMAL_HINTS flags: the position was given by the user or by the program.
+constexpr std::uint32_t kUSPosition = 1;
+constexpr std::uint32_t kPPosition = 4;
+// The size of WM_SIZE_HINTS in 32-bit items.
+constexpr std::size_t kSizeHintsLength = 18;
+// WM_STATE values.
+constexpr std::uint32_t kNormalState = 1;
+constexpr std::uint32_t kIconicState = 3;
+
+int CopyText(const std::string& text, char* buffer, int maxCount)
+{
+    if (!buffer || maxCount <= 0)
+        return 0;
+    const std::size_t n = X11Text::Utf8PrefixLength(text, static_cast<std::size_t>(maxCount - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+void ReplaceCard32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
+                   const std::vector<std::uint32_t>& items)
+{
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, type, 32, static_cast<std::uint32_t>(items.size()),
+                        items.data());
+}
+
+}  // namespace
+
+std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayName)
+{
+    int screen = 0;
+    xcb_connection_t* conn = xcb_connect(displayName, &screen);
+    if (!conn || xcb_connection_has_error(conn)) {
+        if (conn)
+            xcb_disconnect(conn);
+        return nullptr;
+    }
+    std::optional<X11Atoms> atoms = X11Atoms::Intern(conn);
+    if (!atoms) {
+        xcb_disconnect(conn);
+        return nullptr;
+    }
+    std::unique_ptr<X11WindowSystem> ws(new X11WindowSystem(conn, screen, *atoms));
+    ws->FTable->Fill();
+    if (!ws->FTable->Connected())
+        return nullptr;
+    if (QCoreApplication::instance()) {
+        ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
+        X11WindowSystem* self = ws.get();
+        QObject::connect(ws->FNotifier.get(), &QSocketNotifier::activated, ws->FNotifier.get(),
+                         [self] { self->ProcessPendingEvents(); });
+    }
+    return ws;
+}
+
+X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms)
+    : FConn(conn), FTable(std::make_unique<X11WindowTable>(conn, screen, atoms))
+{
+}
+
+X11WindowSystem::~X11WindowSystem()
+{
+    FNotifier.reset();
+    FTable.reset();
+    // Closing the connection makes the server map every window still in the save-set.
+    xcb_disconnect(FConn);
+}
+
+void X11WindowSystem::ProcessPendingEvents()
+{
+    if (FProcessing)
+        return;
+    FProcessing = true;
+    FTable->ProcessPendingEvents();
+    Advance();
+    xcb_flush(FConn);
+    FProcessing = false;
+    if (!FTable->Connected() && FNotifier)
+        FNotifier->setEnabled(false);
+}
+
+void X11WindowSystem::Sync()
+{
+    XcbReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
+    ProcessPendingEvents();
+}
+
+bool X11WindowSystem::WindowManagerPresent() const
+{
+    return FTable->WindowManagerPresent();
+}
+
+bool X11WindowSystem::ShowPending() const
+{
+    for (const auto& [id, h] : FHidden)
+        if (h.showing)
+            return true;
+    return false;
+}
+
+std::function<bool(HWND)> X11WindowSystem::WindowsOfConnection(xcb_connection_t* conn)
+{
+    // Every id a client creates lies in the range the server gave its connection.
+    const xcb_setup_t* setup = xcb_get_setup(conn);
+    const std::uint32_t base = setup->resource_id_base;
+    const std::uint32_t mask = setup->resource_id_mask;
+    return [base, mask](HWND h) { return h.id != 0 && (static_cast<std::uint32_t>(h.id) & ~mask) == base; };
+}
+
+bool X11WindowSystem::UseQtWindowsAsOwn()
+{
+    auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!app)
+        return false;
+    auto* x11 = app->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return false;
+    SetOwnWindowTest(WindowsOfConnection(x11->connection()));
+    return true;
+}
+
+void X11WindowSystem::ScheduleProcessing()
+{
+    // Events read while waiting for a reply wait in xcb's queue, where the socket notifier
+    // cannot see them.
+    if (FNotifier)
+        QTimer::singleShot(0, FNotifier.get(), [this] { ProcessPendingEvents(); });
+}
+
+// ---------------------------------------------------------------------------------------
+// Queries answered from the table
+
+BOOL X11WindowSystem::EnumWindows(WNDENUMPROC func, LPARAM lParam)
+{
+    ProcessPendingEvents();
+    const std::vector<xcb_window_t> windows = FTable->TopLevels();
+    for (xcb_window_t id : windows)
+        if (!func(HWND(id), lParam))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL X11WindowSystem::IsWindowVisible(HWND hWnd)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    if (!w)
+        return FALSE;
+    // What this program asked for counts before the server has done it.
+    if (auto it = FHidden.find(w->id); it != FHidden.end())
+        return it->second.showing ? TRUE : FALSE;
+    return FTable->IsViewable(*w) ? TRUE : FALSE;
+}
+
+int X11WindowSystem::GetWindowTextLengthA(HWND hWnd)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    return w ? static_cast<int>(FTable->Title(*w).size()) : 0;
+}
+
+int X11WindowSystem::GetWindowTextA(HWND hWnd, char* buffer, int maxCount)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    return CopyText(w ? FTable->Title(*w) : std::string(), buffer, maxCount);
+}
+
+int X11WindowSystem::GetClassNameA(HWND hWnd, char* buffer, int maxCount)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    return CopyText(w && w->className.value ? *w->className.value : std::string(), buffer, maxCount);
+}
+
+BOOL X11WindowSystem::GetWindowRect(HWND hWnd, TRect* rect)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    TRect r{};
+    if (w) {
+        auto it = FHidden.find(w->id);
+        // While hidden the window keeps the frame it had on the screen.
+        r = it != FHidden.end() && !FTable->IsViewable(*w) ? it->second.rect : FTable->OuterRect(*w);
+    }
+    if (rect)
+        *rect = r;
+    return w ? TRUE : FALSE;
+}
+
+HWND X11WindowSystem::FindWindowA(const char* className, const char* windowName)
+{
+    const bool anyTitle = !windowName || !*windowName;
+    const bool panel = className && std::strcmp(className, "Shell_TrayWnd") == 0;
+    for (xcb_window_t id : FTable->TopLevels()) {
+        const auto* w = FTable->Find(id);
+        if (!w)
+            continue;
+        if (!anyTitle && FTable->Title(*w) != windowName)
+            continue;
+        if (panel) {
+            // The desktop's panel: the first shown window of the dock type.
+            if (w->windowType.value == FTable->Atoms()._NET_WM_WINDOW_TYPE_DOCK && FTable->IsViewable(*w))
+                return HWND(id);
+        } else if (!className || !*className || (w->className.value && *w->className.value == className)) {
+            return HWND(id);
+        }
+    }
+    return HWND();
+}
+
+int X11WindowSystem::GetSystemMetrics(int index)
+{
+    switch (index) {
+    case SM_CXSCREEN: return FTable->PrimaryMonitor().Width();
+    case SM_CYSCREEN: return FTable->PrimaryMonitor().Height();
+    case SM_XVIRTUALSCREEN: return FTable->VirtualScreen().Left;
+    case SM_YVIRTUALSCREEN: return FTable->VirtualScreen().Top;
+    case SM_CXVIRTUALSCREEN: return FTable->VirtualScreen().Width();
+    case SM_CYVIRTUALSCREEN: return FTable->VirtualScreen().Height();
+    default: return 0;
+    }
+}
+
+bool X11WindowSystem::IsShellWindow(HWND hWnd)
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    if (!w)
+        return false;
+    const X11Atoms& a = FTable->Atoms();
+    return w->windowType.value == a._NET_WM_WINDOW_TYPE_DOCK || w->windowType.value == a._NET_WM_WINDOW_TYPE_DESKTOP;
+}
+
+// ---------------------------------------------------------------------------------------
+// Hiding and showing
+
+BOOL X11WindowSystem::ShowWindow(HWND hWnd, int nCmdShow)
+{
+    const auto id = static_cast<xcb_window_t>(hWnd.id);
+    const auto* w = FTable->Find(id);
+    auto it = FHidden.find(id);
+    if (!w) {
+        if (it != FHidden.end())
+            FHidden.erase(it);
+        return FALSE;
+    }
+    const BOOL wasVisible = IsWindowVisible(hWnd);
+    if (nCmdShow == SW_HIDE) {
+        if (!wasVisible)
+            return FALSE;
+        if (it != FHidden.end())
+            Finish(id, it->second);  // hidden again before the window manager took it back
+        Hide(id);
+    } else if (nCmdShow == SW_SHOWNA) {
+        // Only what this program hid is shown: a window its own program withdrew stays so.
+        if (it == FHidden.end() || it->second.showing)
+            return wasVisible;
+        if (w->mapped.value && w->mapped.stamp > it->second.hideStamp)
+            Finish(id, it->second);  // its program has shown it again already
+        else
+            Show(id, it->second);
+    }
+    xcb_flush(FConn);
+    return wasVisible;
+}
+
+void X11WindowSystem::Hide(std::uint32_t id)
+{
+    const auto* w = FTable->Find(id);
+    Hidden h;
+    h.rect = FTable->OuterRect(*w);
+    h.managed = w->wmState.value.has_value() || FTable->WindowManagerPresent();
+    h.netWmState = w->netWmState.value;
+    if (h.managed) {
+        // A window manager places a window anew when it comes back unless its position
+        // counts as asked for; the flag goes away again once the window is back.
+        const auto& hints = w->normalHints.value;
+        const std::uint32_t flags = hints && !hints->empty() ? hints->front() : 0;
+        if (!(flags & (kUSPosition | kPPosition))) {
+            std::vector<std::uint32_t> changed = hints && !hints->empty() ? *hints
+                                                                          : std::vector<std::uint32_t>(kSizeHintsLength, 0);
+            changed.front() |= kUSPosition;
+            ReplaceCard32(FConn, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, changed);
+            h.hintsChanged = true;
+            h.originalHints = hints;
+        }
+    }
+    // In the save-set, the server maps the window again if this program's connection ends.
+    xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
+    const auto unmap = xcb_unmap_window(FConn, id);
+    h.hideStamp = FTable->ReplyStamp(unmap.sequence);
+    // The withdrawal notice a window manager expects from a client that unmaps itself.
+    xcb_unmap_notify_event_t ev{};
+    ev.response_type = XCB_UNMAP_NOTIFY;
+    ev.event = FTable->Root();
+    ev.window = id;
+    ev.from_configure = 0;
+    char buffer[32] = {};
+    std::memcpy(buffer, &ev, sizeof ev);
+    xcb_send_event(FConn, 0, FTable->Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer);
+    FHidden[id] = std::move(h);
+}
+
+void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
+{
+    const auto* w = FTable->Find(id);
+    const X11Atoms& a = FTable->Atoms();
+    if (h.managed || FTable->WindowManagerPresent()) {
+        // A user time of 0 tells the window manager not to give the window the focus; the
+        // old value is read in the same go and put back once the window is managed again.
+        xcb_window_t target = id;
+        if (w->userTimeWindow.value != XCB_NONE && FTable->Find(w->userTimeWindow.value))
+            target = w->userTimeWindow.value;
+        h.userTimeWindow = target;
+        h.userTimeCookie =
+            xcb_get_property(FConn, 0, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 0, 1).sequence;
+        ReplaceCard32(FConn, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, {0});
+    }
+    if (!h.netWmState.empty())
+        ReplaceCard32(FConn, id, a._NET_WM_STATE, XCB_ATOM_ATOM, h.netWmState);
+    const auto map = xcb_map_window(FConn, id);
+    h.showStamp = FTable->ReplyStamp(map.sequence);
+    h.showing = true;
+}
+
+void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
+{
+    const X11Atoms& a = FTable->Atoms();
+    if (h.userTimeCookie) {
+        XcbReply<xcb_get_property_reply_t> r(
+            xcb_get_property_reply(FConn, xcb_get_property_cookie_t{*h.userTimeCookie}, nullptr));
+        if (std::optional<std::uint32_t> old = X11Properties::Card32(r.get()))
+            ReplaceCard32(FConn, h.userTimeWindow, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, {*old});
+        else
+            xcb_delete_property(FConn, h.userTimeWindow, a._NET_WM_USER_TIME);
+        ScheduleProcessing();
+    }
+    if (h.hintsChanged) {
+        if (h.originalHints)
+            ReplaceCard32(FConn, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, *h.originalHints);
+        else
+            xcb_delete_property(FConn, id, XCB_ATOM_WM_NORMAL_HINTS);
+    }
+    xcb_change_save_set(FConn, XCB_SET_MODE_DELETE, id);
+    FHidden.erase(id);
+}
+
+void X11WindowSystem::Advance()
+{
+    // Moves every hidden or showing window on by what the events just told.
+    std::vector<std::uint32_t> ids;
+    for (const auto& [id, h] : FHidden)
+        ids.push_back(id);
+    for (std::uint32_t id : ids) {
+        auto it = FHidden.find(id);
+        Hidden& h = it->second;
+        const auto* w = FTable->Find(id);
+        if (!w) {
+            if (h.userTimeCookie)
+                xcb_discard_reply(FConn, *h.userTimeCookie);
+            FHidden.erase(it);  // closed while hidden
+            continue;
+        }
+        if (h.showing) {
+            const bool taken = w->wmState.stamp > h.showStamp && w->wmState.value &&
+                               (*w->wmState.value == kNormalState || *w->wmState.value == kIconicState);
+            const bool mappedWithoutManager =
+                !FTable->WindowManagerPresent() && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
+            if (taken || mappedWithoutManager)
+                Finish(id, h);
+            continue;
+        }
+        if (w->mapped.value && w->mapped.stamp > h.hideStamp) {
+            Finish(id, h);  // its own program has shown it again
+            continue;
+        }
+        // A window manager drops _NET_WM_STATE when it lets a window go; written back at once,
+        // the state is there too when the server maps the window after this program died.
+        if (!h.netWmState.empty() && !h.stateRewritten && w->netWmState.stamp > h.hideStamp &&
+            w->netWmState.value.empty()) {
+            ReplaceCard32(FConn, id, FTable->Atoms()._NET_WM_STATE, XCB_ATOM_ATOM, h.netWmState);
+            h.stateRewritten = true;
+        }
+    }
+}

@@ -1,0 +1,294 @@
+// Hiding and showing foreign windows on a real X server, with and without a window manager:
+// what comes back, what stays where it was, and that nothing stays hidden when Vexilon dies.
+#include "XSession.h"
+#include "XTestUtil.h"
+
+#include "platform/x11/X11WindowSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Wm { None, Openbox };
+
+std::string WmName(const ::testing::TestParamInfo<Wm>& info)
+{
+    return info.param == Wm::None ? "NoWm" : "Openbox";
+}
+
+class X11HideShow : public ::testing::TestWithParam<Wm> {
+protected:
+    void SetUp() override
+    {
+        FWithWm = GetParam() == Wm::Openbox;
+        FSession = std::make_unique<XSession>(FWithWm);
+    }
+    XProbe& Probe() { return FSession->Probe(); }
+    std::unique_ptr<X11WindowSystem> Backend()
+    {
+        auto ws = X11WindowSystem::Connect(FSession->Display().c_str());
+        EXPECT_TRUE(ws);
+        return ws;
+    }
+    // True when the window is on the screen and, under a window manager, managed in a frame.
+    bool Shown(xcb_window_t w)
+    {
+        if (!Probe().Viewable(w))
+            return false;
+        if (!FWithWm)
+            return true;
+        auto state = Probe().Card32(w, "WM_STATE");
+        return Probe().TopOf(w) != w && state && !state->empty() && (*state)[0] == 1;
+    }
+    // True when the window is off the screen and, under a window manager, let go by it.
+    bool Gone(xcb_window_t w)
+    {
+        if (Probe().MapState(w) != XCB_MAP_STATE_UNMAPPED)
+            return false;
+        if (!FWithWm)
+            return true;
+        auto state = Probe().Card32(w, "WM_STATE");
+        return Probe().TopOf(w) == w && (!state || state->empty() || (*state)[0] == 0);
+    }
+    xcb_window_t Open(XProbe::WindowSpec spec)
+    {
+        const xcb_window_t w = Probe().Create(spec);
+        EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
+        return w;
+    }
+    bool HasMaximized(xcb_window_t w)
+    {
+        auto s = Probe().Card32(w, "_NET_WM_STATE");
+        if (!s)
+            return false;
+        const xcb_atom_t v = Probe().Atom("_NET_WM_STATE_MAXIMIZED_VERT");
+        const xcb_atom_t h = Probe().Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+        return std::count(s->begin(), s->end(), v) == 1 && std::count(s->begin(), s->end(), h) == 1;
+    }
+
+    std::unique_ptr<XSession> FSession;
+    bool FWithWm = false;
+};
+
+}  // namespace
+
+TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
+{
+    const xcb_window_t focused = Open({.title = "focused", .rect = {600, 400, 900, 600}});
+    const xcb_window_t plain = Open({.title = "plain", .rect = {130, 90, 450, 330}});
+    const xcb_window_t maxed = Open({.title = "maximized", .rect = {300, 200, 500, 400}});
+    if (FWithWm) {
+        ASSERT_TRUE(Probe().Maximize(maxed));
+    } else {
+        const std::uint32_t mode = XCB_STACK_MODE_ABOVE;
+        xcb_configure_window(Probe().Conn(), focused, XCB_CONFIG_WINDOW_STACK_MODE, &mode);
+        Probe().SetCard32(maxed, "_NET_WM_STATE", "ATOM",
+                          {Probe().Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Probe().Atom("_NET_WM_STATE_MAXIMIZED_HORZ")});
+    }
+    Probe().Focus(focused);
+    ASSERT_EQ(Probe().FocusWindow(), focused);
+    const TRect plainRect = Probe().OuterRect(plain);
+    const TRect maxedRect = Probe().OuterRect(maxed);
+    ASSERT_TRUE(HasMaximized(maxed));
+
+    auto ws = Backend();
+    EXPECT_EQ(Rect(*ws, plain), plainRect);
+    EXPECT_TRUE(ws->ShowWindow(HWND(plain), SW_HIDE));
+    EXPECT_TRUE(ws->ShowWindow(HWND(maxed), SW_HIDE));
+    // Hidden at once as far as the program is concerned, before the server has done it.
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(plain)));
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Gone(plain) && Gone(maxed);
+    }));
+    // Hidden windows keep the rectangle they had on the screen.
+    EXPECT_EQ(Rect(*ws, plain), plainRect);
+    EXPECT_EQ(Rect(*ws, maxed), maxedRect);
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(maxed)));
+    // Hiding what is hidden changes nothing.
+    EXPECT_FALSE(ws->ShowWindow(HWND(plain), SW_HIDE));
+
+    ws->ShowWindow(HWND(plain), SW_SHOWNA);
+    ws->ShowWindow(HWND(maxed), SW_SHOWNA);
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(plain)));
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Shown(plain) && Shown(maxed) && !ws->ShowPending();
+    }));
+    EXPECT_EQ(Probe().OuterRect(plain), plainRect);
+    EXPECT_EQ(Probe().OuterRect(maxed), maxedRect);
+    EXPECT_EQ(Rect(*ws, plain), plainRect);
+    EXPECT_TRUE(HasMaximized(maxed));
+    EXPECT_EQ(Probe().FocusWindow(), focused);
+    // What the recipe changed on the way is put back: no position flag, no user time.
+    EXPECT_FALSE(Probe().Card32(plain, "WM_NORMAL_HINTS"));
+    EXPECT_FALSE(Probe().Card32(plain, "_NET_WM_USER_TIME"));
+    // Showing what is shown changes nothing.
+    ws->ShowWindow(HWND(plain), SW_SHOWNA);
+    ws->Sync();
+    EXPECT_TRUE(Shown(plain));
+}
+
+TEST_P(X11HideShow, UserTimeAndHintsOfTheWindowAreKept)
+{
+    const xcb_window_t w = Probe().Create({.title = "hinted", .rect = {140, 120, 440, 320}, .map = false});
+    std::vector<std::uint32_t> hints(18, 0);
+    hints[0] = 16 | 32;  // PMinSize | PMaxSize
+    hints[5] = 100, hints[6] = 80, hints[7] = 2000, hints[8] = 2000;
+    Probe().SetCard32(w, "WM_NORMAL_HINTS", "WM_SIZE_HINTS", hints);
+    Probe().SetCard32(w, "_NET_WM_USER_TIME", "CARDINAL", {4242});
+    Probe().Map(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
+    const TRect before = Probe().OuterRect(w);
+    auto ws = Backend();
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Gone(w);
+    }));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Shown(w) && !ws->ShowPending();
+    }));
+    EXPECT_EQ(Probe().OuterRect(w), before);
+    EXPECT_EQ(Probe().Card32(w, "WM_NORMAL_HINTS"), hints);
+    EXPECT_EQ(Probe().Card32(w, "_NET_WM_USER_TIME"), (std::vector<std::uint32_t>{4242}));
+}
+
+TEST_P(X11HideShow, WindowClosedWhileHiddenFailsQuietly)
+{
+    const xcb_window_t doomed = Open({.title = "doomed"});
+    const xcb_window_t other = Open({.title = "other", .rect = {500, 300, 700, 500}});
+    auto ws = Backend();
+    ws->ShowWindow(HWND(doomed), SW_HIDE);
+    Probe().Destroy(doomed);
+    ws->Sync();
+    EXPECT_FALSE(ws->ShowWindow(HWND(doomed), SW_SHOWNA));
+    EXPECT_FALSE(ws->ShowWindow(HWND(doomed), SW_HIDE));
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(doomed)));
+    EXPECT_EQ(Rect(*ws, doomed), TRect{});
+    EXPECT_EQ(Title(*ws, doomed), "");
+    EXPECT_EQ(ClassName(*ws, doomed), "");
+    // Requests on a window that vanished between the table and the server: errors, ignored.
+    const xcb_window_t racer = Open({.title = "racer"});
+    ws->Sync();
+    Probe().Destroy(racer);
+    ws->ShowWindow(HWND(racer), SW_HIDE);
+    ws->ShowWindow(HWND(racer), SW_SHOWNA);
+    ws->Sync();
+    // The connection still works.
+    ws->ShowWindow(HWND(other), SW_HIDE);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Gone(other);
+    }));
+}
+
+TEST_P(X11HideShow, WindowShownByItsOwnProgramIsNoLongerHidden)
+{
+    ChildProcess tool;
+    const auto ids = FSession->StartTool({"-n", "1"}, tool);
+    const xcb_window_t w = ids.at(0);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
+    auto ws = Backend();
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Gone(w);
+    }));
+    EXPECT_EQ(XSession::Tell(tool, "map 0"), "ok");
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return ws->IsWindowVisible(HWND(w)) != FALSE;
+    }));
+    EXPECT_EQ(Rect(*ws, w), Probe().OuterRect(w));
+}
+
+TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
+{
+    ChildProcess tool;
+    const auto ids = FSession->StartTool({"-n", "5", "--title", "victim"}, tool);
+    ASSERT_EQ(ids.size(), 5u);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    std::vector<TRect> before;
+    for (xcb_window_t w : ids)
+        before.push_back(Probe().OuterRect(w));
+
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string display = FSession->Display();
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // The hider: hides every window, says so, and waits to be killed.
+        close(ready[0]);
+        auto ws = X11WindowSystem::Connect(display.c_str());
+        if (!ws)
+            _exit(1);
+        for (xcb_window_t w : ids)
+            ws->ShowWindow(HWND(w), SW_HIDE);
+        ws->Sync();
+        const char c = 'h';
+        if (write(ready[1], &c, 1) != 1)
+            _exit(1);
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Gone(w); }); }));
+
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(Probe().OuterRect(ids[i]), before[i]) << "window " << i;
+}
+
+TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
+{
+    if (!ProgramInPath("xterm"))
+        GTEST_SKIP() << "xterm is not installed";
+    XSession s(true);
+    ChildProcess xterm({"xterm", "-T", "xterm under test", "-geometry", "60x10+120+90"}, s.Env());
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    xcb_window_t w = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        for (xcb_window_t id : Enumerate(*ws))
+            if (ClassName(*ws, id) == "XTerm" && ws->IsWindowVisible(HWND(id)))
+                w = id;
+        return w != XCB_NONE;
+    }, 20000));
+    EXPECT_EQ(Title(*ws, w), "xterm under test");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w) && s.Probe().TopOf(w) != w; }));
+    const TRect before = s.Probe().OuterRect(w);
+    EXPECT_EQ(Rect(*ws, w), before);
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return s.Probe().TopOf(w) == w && !s.Probe().Viewable(w);
+    }));
+    EXPECT_EQ(Rect(*ws, w), before);
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return s.Probe().Viewable(w) && s.Probe().TopOf(w) != w && !ws->ShowPending();
+    }));
+    EXPECT_EQ(s.Probe().OuterRect(w), before);
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(w)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, X11HideShow, ::testing::Values(Wm::None, Wm::Openbox), WmName);

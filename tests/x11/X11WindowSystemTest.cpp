@@ -1,0 +1,400 @@
+// The X11 backend's readings against a real X server: enumeration and stacking, visibility,
+// titles, classes, rectangles, the panel, the screen metrics and the shell-window rule.
+#include "XSession.h"
+#include "XTestUtil.h"
+
+#include "desktops/Clvdesktop.h"
+#include "desktops/Clvwindow.h"
+#include "platform/SimWindowSystem.h"
+#include "platform/x11/X11WindowSystem.h"
+#include "settings/Cloptions.h"
+
+#include <xcb/randr.h>
+#include <xcb/xcbext.h>
+
+#include <sys/uio.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+enum class Wm { None, Openbox };
+
+std::string WmName(const ::testing::TestParamInfo<Wm>& info)
+{
+    return info.param == Wm::None ? "NoWm" : "Openbox";
+}
+
+class X11Fixture : public ::testing::Test {
+protected:
+    void Start(bool withWm)
+    {
+        FSession = std::make_unique<XSession>(withWm);
+        FWithWm = withWm;
+    }
+    XProbe& Probe() { return FSession->Probe(); }
+    std::unique_ptr<X11WindowSystem> Backend()
+    {
+        auto ws = X11WindowSystem::Connect(FSession->Display().c_str());
+        EXPECT_TRUE(ws);
+        return ws;
+    }
+    // Creates a window and, under a window manager, waits until it is framed and shown.
+    xcb_window_t Open(XProbe::WindowSpec spec)
+    {
+        const xcb_window_t w = Probe().Create(spec);
+        if (FWithWm && spec.map && !spec.overrideRedirect && !spec.inputOnly) {
+            EXPECT_TRUE(XProbe::WaitFor([&] { return Probe().TopOf(w) != w && Probe().Viewable(w); }));
+        }
+        return w;
+    }
+
+    std::unique_ptr<XSession> FSession;
+    bool FWithWm = false;
+};
+
+class X11WithWm : public X11Fixture, public ::testing::WithParamInterface<Wm> {
+protected:
+    void SetUp() override { Start(GetParam() == Wm::Openbox); }
+};
+
+class X11NoWm : public X11Fixture {
+protected:
+    void SetUp() override { Start(false); }
+};
+
+}  // namespace
+
+TEST(X11Connect, NoDisplayGivesNull)
+{
+    EXPECT_EQ(X11WindowSystem::Connect(":8191"), nullptr);
+}
+
+TEST_P(X11WithWm, EnumerationFollowsStackingTopmostFirst)
+{
+    const xcb_window_t a = Open({.title = "A"});
+    const xcb_window_t b = Open({.title = "B"});
+    auto ws = Backend();
+    const xcb_window_t c = Open({.title = "C"});
+    // Neither menus nor input-only windows are top-level windows (a window manager frames an
+    // input-only window that asks to be mapped, and then its frame is one).
+    const xcb_window_t menu = Open({.title = "menu", .overrideRedirect = true});
+    const xcb_window_t input = FWithWm ? XCB_NONE : Open({.title = "input", .inputOnly = true});
+    ws->Sync();
+    const std::vector<xcb_window_t> mine = {a, b, c, menu, input};
+    EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{c, b, a}));
+
+    // A window manager restacks when it gets to it: wait until the server has a on top.
+    auto serverOrder = [&] {
+        std::vector<xcb_window_t> order;
+        for (xcb_window_t top : Probe().RootChildrenTopFirst())
+            for (xcb_window_t w : {a, b, c})
+                if (Probe().TopOf(w) == top)
+                    order.push_back(w);
+        return order;
+    };
+    Probe().Raise(a);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return serverOrder().front() == a; }));
+    ws->Sync();
+    EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{a, c, b}));
+    Probe().Raise(b);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return serverOrder().front() == b; }));
+    ws->Sync();
+    EXPECT_EQ(Only(Enumerate(*ws), mine), (std::vector<xcb_window_t>{b, a, c}));
+
+    // The whole list against the server's own order: every root child that is a top-level
+    // window, resolved to the client inside its frame.
+    EXPECT_EQ(Only(Enumerate(*ws), {a, b, c}), serverOrder());
+}
+
+TEST_P(X11WithWm, VisibilityFollowsMapping)
+{
+    auto ws = Backend();
+    const xcb_window_t shown = Open({.title = "shown"});
+    const xcb_window_t never = Open({.title = "never", .map = false});
+    ws->Sync();
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(shown)));
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(never)));
+    // A withdrawn window is still a top-level window: the picker lists it as not visible.
+    EXPECT_EQ(Only(Enumerate(*ws), {shown, never}).size(), 2u);
+
+    Probe().Unmap(shown);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->IsWindowVisible(HWND(shown));
+    }));
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(0x12345)));
+}
+
+TEST_F(X11NoWm, HiddenFrameMeansNotVisible)
+{
+    // A client inside a mapped window that is itself unmapped (a window manager's frame
+    // hidden on another workspace) is not shown.
+    const xcb_window_t frame = Probe().Create({.title = "", .className = "", .map = false});
+    const xcb_window_t client = Probe().Create({.title = "client", .map = false});
+    auto ws = Backend();
+    xcb_reparent_window(Probe().Conn(), client, frame, 0, 0);
+    Probe().SetCard32(client, "WM_STATE", "WM_STATE", {1, 0});
+    Probe().Map(client);
+    ws->Sync();
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(client)));
+    Probe().Map(frame);
+    ws->Sync();
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(client)));
+    EXPECT_EQ(Only(Enumerate(*ws), {frame, client}), (std::vector<xcb_window_t>{client}));
+}
+
+struct TitleCase {
+    const char* name;
+    std::string prop;
+    std::string type;
+    std::string bytes;
+    std::string expected;
+};
+
+class X11Titles : public X11Fixture, public ::testing::WithParamInterface<TitleCase> {
+protected:
+    void SetUp() override { Start(false); }
+};
+
+TEST_P(X11Titles, ReadAsUtf8)
+{
+    const TitleCase& t = GetParam();
+    const xcb_window_t w = Probe().Create({.title = "", .map = false});
+    auto ws = Backend();
+    Probe().SetBytes(w, t.prop, t.type, t.bytes);
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), t.expected);
+    EXPECT_EQ(ws->GetWindowTextLengthA(HWND(w)), static_cast<int>(t.expected.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, X11Titles,
+    ::testing::Values(
+        TitleCase{"NetWmNameUtf8", "_NET_WM_NAME", "UTF8_STRING", "gr\xc3\xbc\xc3\x9f \xe2\x82\xac", "gr\xc3\xbc\xc3\x9f \xe2\x82\xac"},
+        TitleCase{"WmNameLatin1", "WM_NAME", "STRING", "caf\xe9", "caf\xc3\xa9"},
+        TitleCase{"WmNameCompoundText", "WM_NAME", "COMPOUND_TEXT", "\x1b-A\xc0la", "\xc3\x80la"},
+        TitleCase{"WmNameUtf8Type", "WM_NAME", "UTF8_STRING", "\xe2\x9c\x93", "\xe2\x9c\x93"},
+        TitleCase{"InvalidUtf8", "_NET_WM_NAME", "UTF8_STRING", "a\xff" "b", "a\xef\xbf\xbd" "b"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11NoWm, NetWmNameWinsAndTitleChangesAreFollowed)
+{
+    const xcb_window_t w = Probe().Create({.title = "old", .map = false});
+    Probe().SetBytes(w, "WM_NAME", "STRING", "legacy");
+    auto ws = Backend();
+    EXPECT_EQ(Title(*ws, w), "old");
+    Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "new");
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "new");
+    xcb_delete_property(Probe().Conn(), w, Probe().Atom("_NET_WM_NAME"));
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "legacy");
+
+    // A long title is whole through its length and cut to 1023 bytes in a 1024-byte buffer.
+    const std::string longTitle(3000, 'x');
+    Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", longTitle);
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), longTitle);
+    char buf[1024];
+    EXPECT_EQ(ws->GetWindowTextA(HWND(w), buf, sizeof buf), 1023);
+    EXPECT_EQ(std::string(buf), std::string(1023, 'x'));
+}
+
+struct ClassCase {
+    const char* name;
+    std::string bytes;
+    std::string expected;
+};
+
+class X11Classes : public X11Fixture, public ::testing::WithParamInterface<ClassCase> {
+protected:
+    void SetUp() override { Start(false); }
+};
+
+TEST_P(X11Classes, SecondStringOfWmClass)
+{
+    const xcb_window_t w = Probe().Create({.title = "c", .className = "", .map = false});
+    if (!GetParam().bytes.empty())
+        Probe().SetBytes(w, "WM_CLASS", "STRING", GetParam().bytes);
+    auto ws = Backend();
+    EXPECT_EQ(ClassName(*ws, w), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, X11Classes,
+    ::testing::Values(ClassCase{"Both", std::string("xterm\0XTerm\0", 12), "XTerm"},
+                      ClassCase{"NoFinalZero", std::string("xterm\0XTerm", 11), "XTerm"},
+                      ClassCase{"Latin1", std::string("a\0Caf\xe9\0", 7), "Caf\xc3\xa9"},
+                      ClassCase{"OnlyInstance", std::string("xterm\0", 6), ""},
+                      ClassCase{"NoZeroAtAll", "garbage", ""},
+                      ClassCase{"Missing", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(X11NoWm, OuterRectangleIncludesTheBorderAndFollowsMoves)
+{
+    const xcb_window_t w = Open({.title = "r", .rect = {50, 60, 250, 160}, .border = 3});
+    auto ws = Backend();
+    EXPECT_EQ(Rect(*ws, w), (TRect{50, 60, 256, 166}));
+    const std::uint32_t pos[] = {static_cast<std::uint32_t>(-30), 500};
+    xcb_configure_window(Probe().Conn(), w, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, pos);
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Rect(*ws, w), (TRect{-30, 500, 176, 606}));
+    // A window that does not exist has the empty rectangle.
+    TRect r{1, 2, 3, 4};
+    EXPECT_FALSE(ws->GetWindowRect(HWND(0x7777777), &r));
+    EXPECT_EQ(r, TRect{});
+}
+
+TEST(X11Openbox, OuterRectangleIsTheFrame)
+{
+    XSession s(true);
+    const xcb_window_t w = s.Probe().Create({.title = "framed", .rect = {200, 150, 500, 350}});
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().TopOf(w) != w && s.Probe().Viewable(w); }));
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    const TRect frame = s.Probe().OuterRect(w);
+    EXPECT_EQ(Rect(*ws, w), frame);
+    // The frame holds the client and its decorations: it is larger than the client.
+    EXPECT_GT(frame.Height(), 200);
+    EXPECT_GE(frame.Width(), 300);
+    EXPECT_TRUE(ws->WindowManagerPresent());
+}
+
+TEST_P(X11WithWm, PanelIsTheFirstShownDockWindow)
+{
+    auto ws = Backend();
+    EXPECT_FALSE(ws->FindWindowA("Shell_TrayWnd", ""));
+    const xcb_window_t hiddenDock = Open({.title = "", .rect = {0, 0, 1024, 40}, .map = false, .type = "DOCK"});
+    ws->Sync();
+    EXPECT_FALSE(ws->FindWindowA("Shell_TrayWnd", ""));
+    const xcb_window_t dock = Open({.title = "", .rect = {0, 738, 1024, 768}, .type = "DOCK"});
+    Open({.title = "normal"});
+    ws->Sync();
+    EXPECT_EQ(ws->FindWindowA("Shell_TrayWnd", ""), HWND(dock));
+    TRect r;
+    ws->GetWindowRect(ws->FindWindowA("Shell_TrayWnd", ""), &r);
+    EXPECT_EQ(r.Height(), 30);
+    EXPECT_NE(hiddenDock, dock);
+}
+
+TEST_F(X11NoWm, HostilePropertiesReadQuietly)
+{
+    ChildProcess tool;
+    const auto ids = FSession->StartTool({"--hostile", "--class", "Ignored"}, tool);
+    ASSERT_EQ(ids.size(), 1u);
+    auto ws = Backend();
+    const xcb_window_t w = ids[0];
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(w)));
+    EXPECT_EQ(Title(*ws, w), "bad \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd utf8 \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd end");
+    EXPECT_EQ(ClassName(*ws, w), "");
+    // A window type of the wrong format is no type: the window is not the panel.
+    EXPECT_FALSE(ws->IsShellWindow(HWND(w)));
+    EXPECT_FALSE(ws->FindWindowA("Shell_TrayWnd", ""));
+    // Hiding and showing still work, whatever its hints say.
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ws->Sync();
+    EXPECT_FALSE(Probe().Viewable(w));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ws->Sync();
+    EXPECT_TRUE(Probe().Viewable(w));
+}
+
+TEST_F(X11NoWm, ScreenMetricsFollowMonitors)
+{
+    auto ws = Backend();
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CXSCREEN), 1024);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CYSCREEN), 768);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_XVIRTUALSCREEN), 0);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CXVIRTUALSCREEN), 1024);
+
+    // Two more monitors besides the screen's own, one left of it and one above its right
+    // part, that one primary: the primary's size, and the rectangle bounding all three.
+    auto setMonitor = [&](const char* name, int x, int y, int w, int h, bool primary) {
+        // RRSetMonitor, written out: the library's helper cannot send a monitor without outputs.
+        struct {
+            std::uint8_t major, minor;
+            std::uint16_t length;
+            std::uint32_t window, name;
+            std::uint8_t primary, automatic;
+            std::uint16_t nOutput;
+            std::int16_t x, y;
+            std::uint16_t width, height;
+            std::uint32_t widthMm, heightMm;
+        } req{};
+        static_assert(sizeof req == 32);
+        req.window = Probe().Root();
+        req.name = Probe().Atom(name);
+        req.primary = primary;
+        req.x = static_cast<std::int16_t>(x);
+        req.y = static_cast<std::int16_t>(y);
+        req.width = static_cast<std::uint16_t>(w);
+        req.height = static_cast<std::uint16_t>(h);
+        req.widthMm = 300;
+        req.heightMm = 200;
+        iovec parts[3] = {{nullptr, 0}, {nullptr, 0}, {&req, sizeof req}};
+        const xcb_protocol_request_t proto = {1, &xcb_randr_id, XCB_RANDR_SET_MONITOR, 1};
+        xcb_send_request(Probe().Conn(), 0, parts + 2, &proto);
+        Probe().Sync();
+    };
+    setMonitor("LEFT", -400, 100, 400, 300, false);
+    setMonitor("RIGHT", 400, -100, 624, 600, true);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return ws->GetSystemMetrics(SM_CXSCREEN) == 624;
+    }));
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CYSCREEN), 600);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_XVIRTUALSCREEN), -400);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_YVIRTUALSCREEN), -100);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CXVIRTUALSCREEN), 1424);
+    EXPECT_EQ(ws->GetSystemMetrics(SM_CYVIRTUALSCREEN), 868);
+    // The same figures for a connection that reads them afresh.
+    auto fresh = Backend();
+    EXPECT_EQ(fresh->GetSystemMetrics(SM_CXSCREEN), 624);
+    EXPECT_EQ(fresh->GetSystemMetrics(SM_XVIRTUALSCREEN), -400);
+}
+
+TEST_F(X11NoWm, ShellWindowsStayOutOfDesktopsButAreListed)
+{
+    const xcb_window_t panel = Probe().Create({.title = "panel", .rect = {0, 0, 1024, 30}, .type = "DOCK"});
+    const xcb_window_t background = Probe().Create({.title = "background", .rect = {0, 0, 1024, 768}, .type = "DESKTOP"});
+    const xcb_window_t app = Probe().Create({.title = "app"});
+    auto ws = Backend();
+    EXPECT_TRUE(ws->IsShellWindow(HWND(panel)));
+    EXPECT_TRUE(ws->IsShellWindow(HWND(background)));
+    EXPECT_FALSE(ws->IsShellWindow(HWND(app)));
+
+    ScopedWindowSystem scope(*ws);
+    TOptions options("/nonexistent/vexilon-x11-test.ini");
+    TOptions* previous = Options;
+    Options = &options;
+    TVDesktop desktop(0, 0);
+    desktop.Refresh();
+    std::vector<xcb_window_t> taken;
+    for (TVWindow* w : *desktop.FWindows)
+        taken.push_back(static_cast<xcb_window_t>(w->Handle().id));
+    EXPECT_EQ(taken, (std::vector<xcb_window_t>{app}));
+    // The picker's enumeration still sees all three.
+    EXPECT_EQ(Only(Enumerate(*ws), {panel, background, app}).size(), 3u);
+    desktop.ClearWindows();
+    Options = previous;
+}
+
+TEST_F(X11NoWm, OwnWindowsAreToldByTheirConnection)
+{
+    const xcb_window_t mine = Probe().Create({.title = "mine"});
+    ChildProcess tool;
+    const auto other = FSession->StartTool({}, tool);
+    auto ws = Backend();
+    ws->SetOwnWindowTest(X11WindowSystem::WindowsOfConnection(Probe().Conn()));
+    EXPECT_TRUE(ws->IsOwnWindow(HWND(mine)));
+    EXPECT_FALSE(ws->IsOwnWindow(HWND(other.at(0))));
+    EXPECT_FALSE(ws->IsOwnWindow(HWND()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, X11WithWm, ::testing::Values(Wm::None, Wm::Openbox), WmName);

@@ -1,0 +1,36 @@
+#pragma once
+// One test's private X session: its own Xvfb, optionally openbox on it, a probe connection,
+// and the window tool on demand. Everything ends with the session.
+
+#include "XProbe.h"
+#include "Xvfb.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class XSession {
+public:
+    // Starts Xvfb (and openbox when withWm), waiting until openbox has announced itself.
+    explicit XSession(bool withWm, int width = 1024, int height = 768);
+    ~XSession();
+    XSession(const XSession&) = delete;
+    XSession& operator=(const XSession&) = delete;
+
+    const std::string& Display() const { return FServer->Display(); }
+    XProbe& Probe() { return *FProbe; }
+    // Starts vexilon-windows with these arguments and waits for its "ready" line; the ids it printed.
+    std::vector<xcb_window_t> StartTool(const std::vector<std::string>& args, ChildProcess& tool);
+    // Sends a command to the tool and waits for its answer ("ok", or the ids it opened).
+    static std::string Tell(ChildProcess& tool, const std::string& command);
+    // Parses the hex ids after the first word of a tool's line.
+    static std::vector<xcb_window_t> Ids(const std::string& line);
+    // The environment for a child on this display.
+    std::vector<std::string> Env() const;
+
+private:
+    std::unique_ptr<XvfbServer> FServer;
+    std::string FHome;
+    ChildProcess FWm;
+    std::unique_ptr<XProbe> FProbe;
+};
