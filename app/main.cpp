@@ -10,10 +10,7 @@
 #include "platform/forms/Application.h"
 #include "settings/Cloptions.h"
 
-#if __has_include("platform/x11/X11WindowSystem.h")
 #include "platform/x11/X11WindowSystem.h"
-#define VEXILON_HAVE_X11_BACKEND 1
-#endif
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -45,11 +42,10 @@ int main(int argc, char** argv)
     QApplication qtApp(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vexilon"));
 
-#ifdef VEXILON_HAVE_X11_BACKEND
+    // The foreign windows are reached on a connection of their own; without X there are none.
     std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
     if (x11)
         InstallWindowSystem(x11.get());
-#endif
     WS().SetOwnWindowTest(&IsOwnQtWindow);
 
     TApplication app;
