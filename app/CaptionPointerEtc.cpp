@@ -1,0 +1,6 @@
+#include "CaptionPointer.h"
+
+std::string CaptionPointerDirectory()
+{
+    return "/etc";
+}

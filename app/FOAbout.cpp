@@ -1,0 +1,83 @@
+#include "FOAbout.h"
+
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/Image.h"
+#include "platform/forms/Label.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+
+TFAbout* FAbout = nullptr;
+
+namespace {
+
+TLabel* NewLabel(TWinControl* parent, const char* name, const char* caption, QRect bounds, bool centred)
+{
+    auto* label = new TLabel(parent, QString::fromLatin1(name));
+    label->SetCaption(QString::fromUtf8(caption));
+    if (centred) {
+        label->SetAutoSize(false);
+        label->SetAlignment(taCenter);
+        label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    } else {
+        label->SetLeft(bounds.x());
+        label->SetTop(bounds.y());
+    }
+    return label;
+}
+
+}  // namespace
+
+TFAbout::TFAbout(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FAbout"))
+{
+    SetCaption(QStringLiteral("About"));
+    SetBorderStyle(bsDialog);
+    SetPosition(poScreenCenter);
+    SetClientWidth(484);
+    SetClientHeight(293);
+
+    Image1 = new TImage(this, QStringLiteral("Image1"));
+    Image1->SetBounds(8, 8, 201, 201);
+    Image1->SetPicture(QPixmap(QStringLiteral(":/vexilon/images/vexilon-200.png")));
+    LAbout1 = NewLabel(this, "LAbout1", "Vexilon for Windows", QRect(224, 16, 249, 25), true);
+    QFont big = LAbout1->QtLabel()->font();
+    big.setPixelSize(24);
+    LAbout1->QtLabel()->setFont(big);
+    LAbout2 = NewLabel(this, "LAbout2", "version 3.01a", QRect(240, 72, 217, 25), true);
+    QFont medium = LAbout2->QtLabel()->font();
+    medium.setPixelSize(16);
+    LAbout2->QtLabel()->setFont(medium);
+    LAbout3 = NewLabel(this, "LAbout3", "Home page:", QRect(240, 104, 217, 13), true);
+    LVexilonURL = NewLabel(this, "LVexilonURL", "https://example.org/vexilon/", QRect(240, 120, 217, 13), true);
+    QFont link = LVexilonURL->QtLabel()->font();
+    link.setUnderline(true);
+    LVexilonURL->QtLabel()->setFont(link);
+    LVexilonURL->QtLabel()->setStyleSheet(QStringLiteral("color: navy"));
+    LVexilonURL->setCursor(Qt::PointingHandCursor);
+    LVexilonURL->OnClick = [this](QObject* sender) { LVexilonURLClick(sender); };
+    LErrorText = NewLabel(this, "LErrorText", "Internet browser not installed!", QRect(232, 184, 0, 0), false);
+    LErrorText->SetVisible(false);
+    LErrorCaption = NewLabel(this, "LErrorCaption", "Error", QRect(232, 200, 0, 0), false);
+    LErrorCaption->SetVisible(false);
+    BBOk = new TBitBtn(this, QStringLiteral("BBOk"));
+    BBOk->SetKind(bkOK);
+    BBOk->SetBounds(216, 256, 75, 25);
+
+    LoadCaptions();
+}
+
+void TFAbout::LVexilonURLClick(QObject* Sender)
+{
+    // The desktop's own opener starts the browser the user chose; the address is one argument,
+    // never parsed by a shell.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        QMessageBox::critical(nullptr, LErrorCaption->Caption(), LErrorText->Caption());
+        return;
+    }
+    auto* control = qobject_cast<TControl*>(Sender);
+    const QString address = control ? control->GetText() : QString();
+    QProcess::startDetached(opener, {address});
+}

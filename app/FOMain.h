@@ -1,0 +1,183 @@
+#pragma once
+// The main window: the desktop grid with its tool bar, status bar, menus, tray icon and
+// timers; the view options, each saved at once; the predefined position and auto-hide.
+
+#include "FOAutoFill.h"
+
+#include "platform/Timer.h"
+
+#include <functional>
+
+class TAction;
+class TActionList;
+class TImageList;
+class TMainMenu;
+class TMenuItem;
+class TPopupMenu;
+class TStatusBar;
+class TToolBar;
+class TToolButton;
+class TTrayIcon;
+class TVDesktops;
+
+class TFMain : public TFAutoFill {
+    Q_OBJECT
+
+public:
+    // Builds the window, applies the caption file and the settings, and creates the grid.
+    explicit TFMain(QObject* Owner);
+    ~TFMain() override;
+
+    TToolBar* ToolBar;
+    TToolButton* TBOptions;
+    TToolButton* ToolButton1;
+    TToolButton* ToolButton2;
+    TStatusBar* StatusBar;
+    TTimer* TimerRefresh;
+    TTimer* TimerAutoHide;
+    TTimer* TimerPredefined;
+    TTimer* TimerCorrectHided;
+    TImageList* ImageList;
+    TActionList* ActionList;
+    TAction* ActionShowOptions;
+    TAction* ActionExit;
+    TAction* ActionAbout;
+    TAction* ActionOverview;
+    TAction* ActionHomePage;
+    TAction* ActionShowToolBar;
+    TAction* ActionShowStatusBar;
+    TAction* ActionShowMenu;
+    TAction* ActionShowTitle;
+    TAction* ActionShowInSystemTray;
+    TAction* ActionShowInTaskBar;
+    TAction* ActionStayOnTop;
+    TAction* ActionSizeble;
+    TMainMenu* MainMenu;
+    TMenuItem* NFile;
+    TMenuItem* NOptions;
+    TMenuItem* N3;
+    TMenuItem* NExit;
+    TMenuItem* NView;
+    TMenuItem* Toolbar1;
+    TMenuItem* Statusbar1;
+    TMenuItem* Menu1;
+    TMenuItem* Title1;
+    TMenuItem* Sizeble2;
+    TMenuItem* N5;
+    TMenuItem* Showintray1;
+    TMenuItem* Showintaskbar1;
+    TMenuItem* Stayontop1;
+    TMenuItem* NHelp;
+    TMenuItem* NHomePage;
+    TMenuItem* NOverview;
+    TMenuItem* N1;
+    TMenuItem* NAbout;
+    TPopupMenu* PMTrayIcon;
+    TMenuItem* NView1;
+    TMenuItem* Toolbar2;
+    TMenuItem* Statusbar2;
+    TMenuItem* Menu2;
+    TMenuItem* Title2;
+    TMenuItem* Sizeble1;
+    TMenuItem* N7;
+    TMenuItem* Showintray2;
+    TMenuItem* Showintaskbar2;
+    TMenuItem* Stayontop2;
+    TMenuItem* NOptions2;
+    TMenuItem* N6;
+    TMenuItem* NHelp1;
+    TMenuItem* NVexilonHomepage1;
+    TMenuItem* Overview1;
+    TMenuItem* N8;
+    TMenuItem* About1;
+    TMenuItem* N4;
+    TMenuItem* Exit2;
+    TPopupMenu* SystemMenu;
+    TMenuItem* NSysView;
+    TMenuItem* MenuItem2;
+    TMenuItem* MenuItem3;
+    TMenuItem* MenuItem4;
+    TMenuItem* MenuItem5;
+    TMenuItem* MenuItem6;
+    TMenuItem* MenuItem7;
+    TMenuItem* MenuItem8;
+    TMenuItem* MenuItem9;
+    TMenuItem* MenuItem10;
+    TMenuItem* MenuItem11;
+    TMenuItem* MenuItem12;
+    TMenuItem* NSysHelp;
+    TMenuItem* MenuItem14;
+    TMenuItem* MenuItem15;
+    TMenuItem* MenuItem17;
+    TMenuItem* MenuItem18;
+    TTrayIcon* TrayIcon;
+
+    // Applies the settings to the window (with the saved bounds when WithBounds).
+    void ApplyOptions(bool WithBounds);
+    void CreateParams(TCreateParams& Params) override;
+    // The message map: the pointer's entry and leave go to the grid as well.
+    void Dispatch(TMessage& Message) override;
+    // The window procedure: commands of the system menu first, then the form's own.
+    void MainWindowProc(TMessage& Message);
+
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+
+    void ActionShowOptionsExecute(QObject* Sender);
+    void ActionExitExecute(QObject* Sender);
+    void ActionAboutExecute(QObject* Sender);
+    void ActionOverviewExecute(QObject* Sender);
+    void ActionHomePageExecute(QObject* Sender);
+    void ActionShowToolBarExecute(QObject* Sender);
+    void ActionShowStatusBarExecute(QObject* Sender);
+    void ActionShowMenuExecute(QObject* Sender);
+    void ActionShowTitleExecute(QObject* Sender);
+    void ActionShowInSystemTrayExecute(QObject* Sender);
+    void ActionShowInTaskBarExecute(QObject* Sender);
+    void ActionStayOnTopExecute(QObject* Sender);
+    void ActionSizebleExecute(QObject* Sender);
+    void TrayIconClick(QObject* Sender);
+    void TimerRefreshTimer(QObject* Sender);
+
+    // Puts the window at its predefined position (when that option is on and it is not hidden).
+    void TimerPredefinedTimer(QObject* Sender);
+    // The auto-hide delay ran out: hides the window.
+    void TimerAutoHideTimer(QObject* Sender);
+    // Moves the window past the configured screen edge, leaving a strip on screen.
+    void HideToBound();
+    // Keeps the hidden window at the hidden coordinate.
+    void TimerCorrectHidedTimer(QObject* Sender);
+    // Brings the hidden window back where it was.
+    void RestoreFromHide();
+
+    // The desktop grid.
+    TVDesktops* VDesktops() const { return FVDesktops; }
+    // True while the window is hidden at a screen edge.
+    bool Hided() const { return FHided; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateComponents();
+    TAction* NewAction(const char* name, const char* caption, int image, bool checked, void (TFMain::*handler)(QObject*));
+    TMenuItem* NewItem(const char* name, TAction* action);
+    TMenuItem* NewItem(const char* name, const char* caption);
+    void AddViewItems(TMenuItem* parent, const std::vector<const char*>& names);
+    void BindTimer(TTimer* timer, void (TFMain::*handler)(QObject*));
+    void CMMouseEnter(TMessage& Message);
+    void CMMouseLeave(TMessage& Message);
+    // The height of the desktop's panel (0 without one).
+    static int TaskBarHeight();
+
+    int FLeftBeforeHide = 0;
+    int FTopBeforeHide = 0;
+    std::function<void(TMessage&)> FOldWindowProc;
+    TPopupMenu* FSysMenu = nullptr;
+    TVDesktops* FVDesktops = nullptr;
+    bool FHided = false;
+};
+
+// The main form of the run.
+extern TFMain* FMain;

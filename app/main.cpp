@@ -1,0 +1,71 @@
+// The process entry: the settings, the window system, the four forms and the message loop.
+
+#include "FOAbout.h"
+#include "FOMain.h"
+#include "SessionSignals.h"
+#include "dialogs/FOListOfRealWindows.h"
+#include "dialogs/FOOptions.h"
+
+#include "platform/WindowSystem.h"
+#include "platform/forms/Application.h"
+#include "settings/Cloptions.h"
+
+#include "platform/x11/X11WindowSystem.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QWindow>
+
+#include <exception>
+#include <memory>
+
+namespace {
+
+// True for a window of this program (its forms, menus and hints): they stay on every desktop.
+bool IsOwnQtWindow(HWND window)
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->handle() && static_cast<std::uint64_t>(w->winId()) == window.id)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    // The settings exist, loaded, before anything else runs.
+    Options = new TOptions();
+
+    // The program takes no command-line arguments: Qt sees the program's name only.
+    int qtArgc = argc > 0 ? 1 : 0;
+    QApplication qtApp(qtArgc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Vexilon"));
+
+    // The foreign windows are reached on a connection of their own; without X there are none.
+    std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
+    if (x11)
+        InstallWindowSystem(x11.get());
+    WS().SetOwnWindowTest(&IsOwnQtWindow);
+
+    TApplication app;
+    app.Title = QStringLiteral("Vexilon");
+    {
+        // Ending the session (log-out, kill, a closed terminal) closes the main window as Exit does;
+        // a second signal while it closes ends every message loop at once.
+        TSessionSignals sessionSignals([] { if (FMain) FMain->Close(); }, [] { if (Application) Application->Terminate(); });
+        try {
+            app.HelpFile = QStringLiteral("Vexilon.HLP");
+            app.CreateForm(FMain);
+            app.CreateForm(FOptions);
+            app.CreateForm(FAbout);
+            app.CreateForm(FListOfRealWindows);
+            app.Run();
+        } catch (const std::exception& e) {
+            app.ShowException(e);
+        }
+    }
+    app.DestroyForms();
+    InstallWindowSystem(nullptr);
+    return 0;
+}

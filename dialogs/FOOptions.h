@@ -1,0 +1,14 @@
+#pragma once
+// The Options dialog, where the user edits the settings.
+
+#include "app/FOAutoFill.h"
+
+class TFOptions : public TFAutoFill {
+    Q_OBJECT
+
+public:
+    explicit TFOptions(QObject* Owner);
+};
+
+// The Options dialog of the run.
+extern TFOptions* FOptions;

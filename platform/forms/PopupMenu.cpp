@@ -1,0 +1,17 @@
+#include "PopupMenu.h"
+
+#include "MenuItem.h"
+
+#include <QMenu>
+
+TPopupMenu::TPopupMenu(QObject* owner, const QString& name) : TMenu(owner, name) {}
+
+void TPopupMenu::Popup(int X, int Y)
+{
+    QtMenu()->exec(QPoint(X, Y));
+}
+
+QMenu* TPopupMenu::QtMenu() const
+{
+    return Items()->QtMenu();
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A small form with nested containers and the kinds of components caption files address.
+
+#include "app/FOAutoFill.h"
+#include "platform/forms/Action.h"
+#include "platform/forms/ActionList.h"
+#include "platform/forms/Button.h"
+#include "platform/forms/Edit.h"
+#include "platform/forms/Label.h"
+#include "platform/forms/MenuItem.h"
+#include "platform/forms/PageControl.h"
+#include "platform/forms/Panel.h"
+#include "platform/forms/PopupMenu.h"
+#include "platform/forms/TabSheet.h"
+
+class TFTest : public TFAutoFill {
+    Q_OBJECT
+
+public:
+    explicit TFTest(QObject* owner = nullptr) : TFAutoFill(owner, QStringLiteral("FTest"))
+    {
+        SetCaption(QStringLiteral("Test form"));
+        Label1 = new TLabel(this, QStringLiteral("Label1"));
+        Label1->SetCaption(QStringLiteral("First"));
+        Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+        Panel1->SetCaption(QStringLiteral("Outer"));
+        Panel2 = new TPanel(Panel1, QStringLiteral("Panel2"));
+        Panel2->SetCaption(QStringLiteral("Inner"));
+        Label2 = new TLabel(Panel2, QStringLiteral("Label2"));
+        Label2->SetCaption(QStringLiteral("Deep"));
+        Button1 = new TButton(Panel1, QStringLiteral("Button1"));
+        Button1->SetCaption(QStringLiteral("Press"));
+        Pages = new TPageControl(this, QStringLiteral("Pages"));
+        Page1 = new TTabSheet(Pages, QStringLiteral("Page1"));
+        Page1->SetCaption(QStringLiteral("One"));
+        Edit1 = new TEdit(Page1, QStringLiteral("Edit1"));
+        Edit1->SetText(QStringLiteral("typed"));
+        Unnamed = new TLabel(this, QString());
+        Unnamed->SetCaption(QStringLiteral("no name"));
+        Actions = new TActionList(this, QStringLiteral("Actions"));
+        Action1 = new TAction(Actions, QStringLiteral("Action1"));
+        Action1->SetCaption(QStringLiteral("Act"));
+        Popup = new TPopupMenu(this, QStringLiteral("Popup"));
+        Item1 = new TMenuItem(this, QStringLiteral("Item1"));
+        Item1->SetAction(Action1);
+        Popup->Items()->Add(Item1);
+    }
+
+    TLabel* Label1;
+    TPanel* Panel1;
+    TPanel* Panel2;
+    TLabel* Label2;
+    TButton* Button1;
+    TPageControl* Pages;
+    TTabSheet* Page1;
+    TEdit* Edit1;
+    TLabel* Unnamed;
+    TActionList* Actions;
+    TAction* Action1;
+    TPopupMenu* Popup;
+    TMenuItem* Item1;
+};
