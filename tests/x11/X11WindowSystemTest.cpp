@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -129,6 +130,26 @@ TEST_P(X11WithWm, VisibilityFollowsMapping)
         return !ws->IsWindowVisible(HWND(shown));
     }));
     EXPECT_FALSE(ws->IsWindowVisible(HWND(0x12345)));
+    if (!FWithWm)
+        return;
+    // A window on another of the window manager's workspaces is not visible either.
+    const xcb_window_t other = Open({.title = "on workspace 1"});
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = Probe().Root();
+    ev.type = Probe().Atom("_NET_CURRENT_DESKTOP");
+    ev.data.data32[0] = 1;
+    char buf[32] = {};
+    std::memcpy(buf, &ev, sizeof ev);
+    xcb_send_event(Probe().Conn(), 0, Probe().Root(),
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buf);
+    Probe().Sync();
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !Probe().Viewable(other) && !ws->IsWindowVisible(HWND(other));
+    }));
+    EXPECT_EQ(Only(Enumerate(*ws), {other}).size(), 1u);
 }
 
 TEST_F(X11NoWm, HiddenFrameMeansNotVisible)
