@@ -39,8 +39,8 @@ TEST_P(X11Storm, EventKeptTableEqualsAFreshWalk)
     auto ws = X11WindowSystem::Connect(session.Display().c_str());
     ASSERT_TRUE(ws);
     // Storms in rounds, the table reading events in between, so it sees half-done states too.
-    for (int round = 0; round < 4; ++round) {
-        ASSERT_EQ(XSession::Tell(tool, "storm " + std::to_string(17 + round) + " 150"), "ok");
+    for (int round = 0; round < 12; ++round) {
+        ASSERT_EQ(XSession::Tell(tool, "storm " + std::to_string(17 + round) + " 50"), "ok");
         ws->ProcessPendingEvents();
     }
     EXPECT_EQ(XSession::Tell(tool, "open 5").rfind("opened", 0), 0u);
