@@ -406,6 +406,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
                 trees[s].push_back(xcb_query_tree(FConn, node));
         std::vector<std::vector<xcb_window_t>> next(searches.size());
         std::vector<std::vector<xcb_get_property_cookie_t>> states(searches.size());
+        std::vector<std::vector<xcb_get_property_cookie_t>> classes(searches.size());
         for (std::size_t s = 0; s < searches.size(); ++s)
             for (const auto cookie : trees[s]) {
                 XcbReply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(FConn, cookie, nullptr));
@@ -415,23 +416,35 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
                 next[s].insert(next[s].end(), kids, kids + xcb_query_tree_children_length(r.get()));
             }
         for (std::size_t s = 0; s < searches.size(); ++s)
-            for (xcb_window_t node : next[s])
+            for (xcb_window_t node : next[s]) {
                 states[s].push_back(xcb_get_property(FConn, 0, node, FAtoms.WM_STATE, XCB_GET_PROPERTY_TYPE_ANY, 0, 2));
+                classes[s].push_back(xcb_get_property(FConn, 0, node, XCB_ATOM_WM_CLASS, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
+            }
         std::vector<Search> remaining;
         for (std::size_t s = 0; s < searches.size(); ++s) {
             xcb_window_t found = XCB_NONE;
             std::uint64_t foundStamp = 0;
+            // Windows with a WM_CLASS are programs' windows: one the window manager has not
+            // marked yet with WM_STATE is watched, so that the table sees the mark come.
+            std::vector<std::pair<xcb_window_t, std::uint64_t>> candidates;
             for (std::size_t i = 0; i < next[s].size(); ++i) {
                 XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(FConn, states[s][i], nullptr));
+                XcbReply<xcb_get_property_reply_t> c(xcb_get_property_reply(FConn, classes[s][i], nullptr));
                 const std::uint64_t stamp = ReplyStamp(states[s][i].sequence);
                 if (found == XCB_NONE && X11Properties::Card32(r.get())) {
                     found = next[s][i];
                     foundStamp = stamp;
                 }
+                if (c && c->type != XCB_ATOM_NONE)
+                    candidates.push_back({next[s][i], stamp});
             }
-            if (found != XCB_NONE) {
-                if (Find(searches[s].top) && !Find(found)) {
-                    Window& client = Track(found, false, foundStamp);
+            if (found != XCB_NONE)
+                candidates = {{found, foundStamp}};
+            if (!candidates.empty()) {
+                for (const auto& [id, stamp] : candidates) {
+                    if (!Find(searches[s].top) || Find(id))
+                        continue;
+                    Window& client = Track(id, false, stamp);
                     Attach(client, searches[s].top);
                     Watch(client);
                     QueryAll(client);

@@ -482,3 +482,21 @@ TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
         return !ws->IsWindowVisible(HWND(w));
     }));
 }
+
+TEST_F(X11NoWm, ClientMarkedAfterTheFirstWalkIsFound)
+{
+    // A window manager that has framed a window but not yet set its WM_STATE when Vexilon
+    // starts: the frame first counts as the window, then its client, once it is marked.
+    const xcb_window_t frame = Probe().Create({.title = "", .className = "", .rect = {40, 30, 440, 330}});
+    const xcb_window_t client = Probe().Create({.title = "framed late", .map = false});
+    xcb_reparent_window(Probe().Conn(), client, frame, 2, 20);
+    Probe().Map(client);
+    auto ws = Backend();
+    EXPECT_EQ(Only(Enumerate(*ws), {frame, client}), (std::vector<xcb_window_t>{frame}));
+    Probe().SetCard32(client, "WM_STATE", "WM_STATE", {1, 0});
+    ws->Sync();
+    EXPECT_EQ(Only(Enumerate(*ws), {frame, client}), (std::vector<xcb_window_t>{client}));
+    EXPECT_EQ(Title(*ws, client), "framed late");
+    EXPECT_TRUE(ws->IsWindowVisible(HWND(client)));
+    EXPECT_EQ(Rect(*ws, client), (TRect{40, 30, 440, 330}));
+}
