@@ -3,8 +3,10 @@
 #include "platform/WindowSystem.h"
 #include "settings/Cloptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 TVWindow* DraggedVWindow = nullptr;
 
@@ -41,12 +43,16 @@ TVDesktop::~TVDesktop()
 
 void TVDesktop::ClearWindows()
 {
-    while (!FWindows->empty()) {
-        TVWindow* w = FWindows->front();
-        RemoveAll(*FWindows, w);
+    // Each distinct object once, however often it is listed, as taking the first entry and
+    // removing all its equals would do, but without a scan of the list per entry: a refresh
+    // of a thousand windows clears the list every 300 ms.
+    std::vector<TVWindow*> all(FWindows->begin(), FWindows->end());
+    FWindows->clear();
+    std::sort(all.begin(), all.end());
+    all.erase(std::unique(all.begin(), all.end()), all.end());
+    for (TVWindow* w : all)
         if (w != DraggedVWindow)
             delete w;
-    }
 }
 
 void TVDesktop::Refresh()

@@ -303,6 +303,13 @@ void X11WindowSystem::Hide(std::uint32_t id)
     xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
     const auto unmap = xcb_unmap_window(FConn, id);
     h.hideStamp = FTable->ReplyStamp(unmap.sequence);
+    if (h.managed)
+        SendWithdrawal(id);
+    FHidden[id] = std::move(h);
+}
+
+void X11WindowSystem::SendWithdrawal(std::uint32_t id)
+{
     // The withdrawal notice a window manager expects from a client that unmaps itself.
     xcb_unmap_notify_event_t ev{};
     ev.response_type = XCB_UNMAP_NOTIFY;
@@ -313,7 +320,6 @@ void X11WindowSystem::Hide(std::uint32_t id)
     std::memcpy(buffer, &ev, sizeof ev);
     xcb_send_event(FConn, 0, FTable->Root(),
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer);
-    FHidden[id] = std::move(h);
 }
 
 void X11WindowSystem::Show(std::uint32_t id, Hidden& h)

@@ -72,6 +72,7 @@ private:
 
     X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
     void Hide(std::uint32_t id);
+    void SendWithdrawal(std::uint32_t id);
     void Show(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
     void Advance();

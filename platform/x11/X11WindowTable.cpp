@@ -209,9 +209,13 @@ void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t sta
     if (atom == FAtoms.WM_STATE) {
         w.wmState.Set(X11Properties::Card32(r), stamp);
     } else if (atom == FAtoms._NET_WM_NAME) {
-        w.netWmName.Set(X11Properties::Text(r, FAtoms), stamp);
+        if (w.netWmName.Set(X11Properties::Text(r, FAtoms), stamp) && !w.netWmName.value && w.wmNameStale) {
+            w.wmNameStale = false;
+            QueryProperty(w.id, XCB_ATOM_WM_NAME);
+        }
     } else if (atom == XCB_ATOM_WM_NAME) {
-        w.wmName.Set(X11Properties::Text(r, FAtoms), stamp);
+        if (w.wmName.Set(X11Properties::Text(r, FAtoms), stamp))
+            w.wmNameStale = false;
     } else if (atom == XCB_ATOM_WM_CLASS) {
         w.className.Set(X11Properties::WmClassName(r), stamp);
     } else if (atom == FAtoms._NET_WM_WINDOW_TYPE) {
@@ -692,6 +696,8 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
         return;
     if (e->state == XCB_PROPERTY_DELETE)
         ApplyProperty(*w, e->atom, stamp, nullptr);
+    else if (e->atom == XCB_ATOM_WM_NAME && w->netWmName.value)
+        w->wmNameStale = true;  // the title comes from _NET_WM_NAME; programs set both at once
     else
         QueryProperty(e->window, e->atom);
 }

@@ -60,6 +60,7 @@ public:
         Stamped<std::optional<std::uint32_t>> wmState;
         Stamped<std::optional<std::string>> netWmName;
         Stamped<std::optional<std::string>> wmName;
+        bool wmNameStale = false;            // WM_NAME changed while _NET_WM_NAME hides it: read when needed
         Stamped<std::optional<std::string>> className;
         Stamped<xcb_atom_t> windowType;      // the first standard type it names, or none
         Stamped<std::optional<std::vector<std::uint32_t>>> normalHints;

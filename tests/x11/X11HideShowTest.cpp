@@ -86,6 +86,8 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
     const xcb_window_t maxed = Open({.title = "maximized", .rect = {300, 200, 500, 400}});
     if (FWithWm) {
         ASSERT_TRUE(Probe().Maximize(maxed));
+        // The state is announced before the frame has its new size.
+        ASSERT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(maxed).Width() == 1024; }));
     } else {
         const std::uint32_t mode = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(Probe().Conn(), focused, XCB_CONFIG_WINDOW_STACK_MODE, &mode);

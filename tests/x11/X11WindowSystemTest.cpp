@@ -14,6 +14,8 @@
 
 #include <sys/uio.h>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -190,10 +192,14 @@ TEST_F(X11NoWm, NetWmNameWinsAndTitleChangesAreFollowed)
     Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "new");
     ws->Sync();
     EXPECT_EQ(Title(*ws, w), "new");
+    // WM_NAME changes unseen behind _NET_WM_NAME, and shows once that is gone.
+    Probe().SetBytes(w, "WM_NAME", "STRING", "legacy \xe9");
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "new");
     xcb_delete_property(Probe().Conn(), w, Probe().Atom("_NET_WM_NAME"));
     Probe().Sync();
     ws->Sync();
-    EXPECT_EQ(Title(*ws, w), "legacy");
+    EXPECT_EQ(Title(*ws, w), "legacy \xc3\xa9");
 
     // A long title is whole through its length and cut to 1023 bytes in a 1024-byte buffer.
     const std::string longTitle(3000, 'x');
@@ -398,3 +404,60 @@ TEST_F(X11NoWm, OwnWindowsAreToldByTheirConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wm, X11WithWm, ::testing::Values(Wm::None, Wm::Openbox), WmName);
+
+TEST_F(X11NoWm, RefreshWhenNothingChangedSendsNoRequest)
+{
+    for (int i = 0; i < 20; ++i)
+        Open({.title = "idle " + std::to_string(i), .rect = {10 * i, 10 * i, 10 * i + 100, 10 * i + 80}});
+    auto ws = Backend();
+    ws->Sync();
+    ScopedWindowSystem scope(*ws);
+    TOptions options("/nonexistent/vexilon-x11-test.ini");
+    TOptions* previous = Options;
+    Options = &options;
+    TVDesktop desktop(0, 0);
+    // The sequence number of the backend's next request, learnt by sending a no-operation.
+    auto next = [&] { return xcb_no_operation(ws->Connection()).sequence + 1; };
+    const unsigned before = next();
+    for (int tick = 0; tick < 3; ++tick) {
+        desktop.Refresh();
+        for (TVWindow* w : *desktop.FWindows) {
+            w->GetRect();
+            w->GetTitle();
+            w->GetWindowClassName();
+        }
+        ws->GetSystemMetrics(SM_CXSCREEN);
+        ws->FindWindowA("Shell_TrayWnd", "");
+    }
+    EXPECT_EQ(next() - before, 1u);  // only the no-operation itself
+    EXPECT_EQ(desktop.FWindows->size(), 20u);
+    // A change costs one request to read it: the round trip of Sync, one GetProperty, nothing more.
+    const xcb_window_t changed = static_cast<xcb_window_t>(desktop.FWindows->front()->Handle().id);
+    Probe().SetBytes(changed, "_NET_WM_NAME", "UTF8_STRING", "changed");
+    const unsigned beforeChange = next();
+    ws->Sync();
+    EXPECT_EQ(next() - beforeChange, 3u);
+    EXPECT_EQ(Title(*ws, changed), "changed");
+    desktop.ClearWindows();
+    Options = previous;
+}
+
+TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
+{
+    int argc = 1;
+    char name[] = "x11_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto ws = Backend();
+    const xcb_window_t w = Probe().Create({.title = "through the loop"});
+    // Only Qt's event loop runs here: the socket notifier must bring the events in.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return Title(*ws, w) == "through the loop" && ws->IsWindowVisible(HWND(w));
+    }));
+    Probe().Unmap(w);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return !ws->IsWindowVisible(HWND(w));
+    }));
+}
