@@ -15,7 +15,7 @@ packages=(
 if [ "${1:-}" = "--run-only" ]; then
   packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev
             libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
-            libgtest-dev libgmock-dev)
+            libgtest-dev libgmock-dev x11-utils)
 fi
 
 missing=()

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <filesystem>
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -281,5 +282,34 @@ TEST_P(NoTitle, WithSizebleTheBareWindowKeepsASizingBorder)
 }
 
 INSTANTIATE_TEST_SUITE_P(X, NoTitle, kWmCases, CaseName);
+
+}  // namespace
+
+namespace {
+
+TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecutable)
+{
+    TempDir prefix;
+    ChildProcess install({VEXILON_CMAKE, "--install", VEXILON_BINARY_DIR, "--prefix", prefix.Path().string()});
+    ASSERT_EQ(install.Wait(60000), 0);
+    const std::string link = prefix.File("bin/vexilon");
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_TRUE(std::filesystem::exists(prefix.File("lib/vexilon/Vexilon.html")));
+    ASSERT_TRUE(std::filesystem::exists(prefix.File("bin/vexilon-savecaptions")));
+
+    XSession x(false);
+    ChildProcess program({link}, x.Env());
+    // Its window is shown; closed as the session ends, it saves its settings beside the real executable.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        for (xcb_window_t w : x.Probe().RootChildrenTopFirst())
+            if (x.Probe().Viewable(w))
+                return true;
+        return false;
+    }));
+    program.Signal(SIGTERM);
+    ASSERT_EQ(program.Wait(10000), 0);
+    EXPECT_TRUE(std::filesystem::exists(prefix.File("lib/vexilon/vexilon.ini")));
+    EXPECT_FALSE(std::filesystem::exists(prefix.File("bin/vexilon.ini")));
+}
 
 }  // namespace
