@@ -15,6 +15,8 @@
 // saved as UTF-16 little-endian with a byte-order mark, beside the executable with the
 // extension ".properties".
 
+#include "platform/x11/XcbReply.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -34,12 +36,9 @@
 namespace {
 
 template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Wrap(T* reply)
+XcbReply<T> Wrap(T* reply)
 {
-    return Reply<T>(reply, &std::free);
+    return XcbReply<T>(reply);
 }
 
 struct Form {

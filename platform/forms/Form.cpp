@@ -214,6 +214,8 @@ void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
     setGeometry(QRect(client.topLeft(), size));
     FOuter = outer;
     FMarginsUsed = m;
+    // A hidden window gets its resize event only when shown: lay the client out now.
+    LayoutClient();
 }
 
 void TForm::CheckRefit() const
@@ -279,6 +281,7 @@ void TForm::SetClientWidth(int value)
     if (!FResizable)
         setFixedSize(w, height());
     resize(w, height());
+    LayoutClient();
 }
 
 int TForm::ClientHeight() const
@@ -293,6 +296,7 @@ void TForm::SetClientHeight(int value)
     if (!FResizable)
         setFixedSize(width(), h);
     resize(width(), h);
+    LayoutClient();
 }
 
 QRect TForm::ClientRect() const

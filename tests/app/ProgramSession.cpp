@@ -1,5 +1,7 @@
 #include "ProgramSession.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,36 +12,9 @@
 namespace {
 
 template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Wrap(T* reply)
+XcbReply<T> Wrap(T* reply)
 {
-    return Reply<T>(reply, &std::free);
-}
-
-std::string FormName(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property)
-{
-    auto r = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
-    if (!r || r->format != 8)
-        return std::string();
-    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())), static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-}
-
-xcb_window_t FindForm(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, const std::string& name, int depth)
-{
-    auto tree = Wrap(xcb_query_tree_reply(c, xcb_query_tree(c, w), nullptr));
-    if (!tree)
-        return XCB_NONE;
-    const xcb_window_t* children = xcb_query_tree_children(tree.get());
-    for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-        if (FormName(c, children[i], property) == name)
-            return children[i];
-        if (depth > 0)
-            if (const xcb_window_t found = FindForm(c, children[i], property, name, depth - 1))
-                return found;
-    }
-    return XCB_NONE;
+    return XcbReply<T>(reply);
 }
 
 }  // namespace
@@ -68,7 +43,16 @@ bool ProgramSession::Start()
 
 xcb_window_t ProgramSession::Form(const std::string& name)
 {
-    return FindForm(Probe().Conn(), Probe().Root(), Probe().Atom("_VEXILON_FORM"), name, 3);
+    // The forms as the translators' tool finds them: "name 0xid" lines.
+    ChildProcess list = ChildProcess::WithPipes({VEXILON_SAVECAPTIONS, "--list"}, FX.Env());
+    while (const auto line = list.ReadLine(5000)) {
+        std::istringstream in(*line);
+        std::string form;
+        std::string id;
+        if (in >> form >> id && form == name)
+            return static_cast<xcb_window_t>(std::stoul(id, nullptr, 16));
+    }
+    return XCB_NONE;
 }
 
 TRect ProgramSession::Outer()
@@ -134,7 +118,10 @@ int ProgramSession::OpenMenus()
         auto attr = Wrap(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
         if (!attr || !attr->override_redirect || attr->map_state != XCB_MAP_STATE_VIEWABLE)
             continue;
-        if (FormName(c, w, wmClass).rfind("vexilon", 0) != 0)
+        auto cls = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, wmClass, XCB_ATOM_STRING, 0, 64), nullptr));
+        if (!cls || std::string(static_cast<const char*>(xcb_get_property_value(cls.get())),
+                                static_cast<std::size_t>(xcb_get_property_value_length(cls.get())))
+                            .rfind("vexilon", 0) != 0)
             continue;
         const auto types = Probe().Card32(w, "_NET_WM_WINDOW_TYPE");
         if (types && std::find(types->begin(), types->end(), tooltip) != types->end())

@@ -33,6 +33,8 @@ public:
     TempDir& Dir() { return FDir; }
     // The window of the form of that name, or none.
     xcb_window_t Form(const std::string& name);
+    // The main window, as found by Start.
+    xcb_window_t MainWindow() const { return FMain; }
     // The main window's outer rectangle (frame included).
     TRect Outer();
     // The main window's client area in root coordinates.

@@ -101,7 +101,7 @@ TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhe
     const TPoint other = CellCentre(s, 1, 0);
     s.Click(other.X, other.Y);
     EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
-    EXPECT_TRUE(s.Probe().Viewable(s.Form("FMain"))) << "the program's own window stays";
+    EXPECT_TRUE(s.Probe().Viewable(s.MainWindow())) << "the program's own window stays";
 
     const TPoint first = CellCentre(s, 0, 0);
     s.Click(first.X, first.Y);
@@ -125,13 +125,14 @@ TEST(ViewToggle, StatusBarFromTheGridsPopupIsInTheSettingsFileAtOnce)
     ASSERT_TRUE(s.WaitForMenus(2));
     ASSERT_TRUE(s.Keys({"Down", "Return"}));
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["ShowStatusBar"] == "0"; }));
-    EXPECT_TRUE(s.Probe().Viewable(s.Form("FMain"))) << "still running";
+    EXPECT_TRUE(s.Probe().Viewable(s.MainWindow())) << "still running";
 }
 
 struct EndCase {
     const char* name;
     bool wm;
-    int signal;  // 0: the Exit command of the grid's popup
+    int signal;                // 0: the Exit command of the grid's popup
+    bool optionsOpen = false;  // the signal comes while the modal Options dialog is open
 };
 
 class Ending : public ::testing::TestWithParam<EndCase> {};
@@ -148,6 +149,12 @@ TEST_P(Ending, LeavesEveryHiddenWindowVisibleAndWritesTheBounds)
     ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[2]); }));
     const TRect outer = s.Outer();
 
+    if (GetParam().optionsOpen) {
+        ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+        ASSERT_TRUE(s.WaitForMenus(1));
+        ASSERT_TRUE(s.Keys({"Down", "Down", "Return"})) << "Options, the second item";
+        ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(s.Form("FOptions")); }));
+    }
     if (GetParam().signal) {
         s.Signal(GetParam().signal);
     } else {
@@ -168,7 +175,8 @@ TEST_P(Ending, LeavesEveryHiddenWindowVisibleAndWritesTheBounds)
 INSTANTIATE_TEST_SUITE_P(X, Ending,
                          ::testing::Values(EndCase{"ExitOpenbox", true, 0}, EndCase{"SigtermOpenbox", true, SIGTERM},
                                            EndCase{"SigtermNoWindowManager", false, SIGTERM}, EndCase{"SighupOpenbox", true, SIGHUP},
-                                           EndCase{"SigintNoWindowManager", false, SIGINT}),
+                                           EndCase{"SigintNoWindowManager", false, SIGINT},
+                                           EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class AutoHide : public ::testing::TestWithParam<WmCase> {};
@@ -202,7 +210,7 @@ TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
     ASSERT_TRUE(s.Start());
     std::size_t plain = 0;
     ASSERT_TRUE(XProbe::WaitFor([&] {
-        const std::size_t h = s.PictureHash(s.Form("FMain"));
+        const std::size_t h = s.PictureHash(s.MainWindow());
         const bool stable = h == plain;
         plain = h;
         return stable;
@@ -217,10 +225,10 @@ TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
                     u"FMain.Width=500\r\n"
                     u"FMain.TimerRefresh.Interval=5\r\n");
     ASSERT_TRUE(s.Start());
-    EXPECT_TRUE(XProbe::WaitFor([&] { return Utf8Property(s.Probe(), s.Form("FMain"), "_NET_WM_NAME") == "Fen\xC3\xAAtre"; }));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return Utf8Property(s.Probe(), s.MainWindow(), "_NET_WM_NAME") == "Fen\xC3\xAAtre"; }));
     std::size_t translated = 0;
     ASSERT_TRUE(XProbe::WaitFor([&] {
-        const std::size_t h = s.PictureHash(s.Form("FMain"));
+        const std::size_t h = s.PictureHash(s.MainWindow());
         const bool stable = h == translated;
         translated = h;
         return stable;
@@ -259,7 +267,7 @@ TEST(Frame, TaskBarAndStayOnTopSettingsReachTheWindowManager)
     ProgramSession s(true);
     s.WriteSettings("[Interface]\r\nShowInTaskBar=0\r\nStayOnTop=1\r\n");
     ASSERT_TRUE(s.Start());
-    const xcb_window_t w = s.Form("FMain");
+    const xcb_window_t w = s.MainWindow();
     EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
     EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"));
 }
