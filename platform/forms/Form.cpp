@@ -263,8 +263,13 @@ int TForm::Height() const
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
+    const QRect wanted(left, top, width, height);
+    const QMargins m = FrameMargins();
     FKeepClient = false;
-    PlaceOuter(QRect(left, top, width, height), FrameMargins());
+    // Placing a window where it already is asks nothing of the window manager.
+    if (wanted == FOuter && geometry().marginsAdded(m) == wanted && m == FMarginsUsed)
+        return;
+    PlaceOuter(wanted, m);
     if (isVisible())
         StartRefit();
 }
