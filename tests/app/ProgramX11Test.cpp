@@ -112,6 +112,19 @@ TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhe
 
 INSTANTIATE_TEST_SUITE_P(X, Switching, kWmCases, CaseName);
 
+// Runs an item of the View submenu of the grid's popup: downs is how far below "Tool bar" it is.
+void ViewItem(ProgramSession& s, int downs)
+{
+    ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 1, 1)));
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Right"}));
+    ASSERT_TRUE(s.WaitForMenus(2));
+    std::vector<std::string> keys(static_cast<std::size_t>(downs), "Down");
+    keys.push_back("Return");
+    ASSERT_TRUE(s.Keys(keys));
+    ASSERT_TRUE(s.WaitForMenus(0));
+}
+
 TEST(ViewToggle, StatusBarFromTheGridsPopupIsInTheSettingsFileAtOnce)
 {
     ProgramSession s(true);
@@ -119,11 +132,7 @@ TEST(ViewToggle, StatusBarFromTheGridsPopupIsInTheSettingsFileAtOnce)
     ASSERT_TRUE(s.Start());
     ASSERT_EQ(s.Settings()["Interface"]["ShowStatusBar"], "1");
     // Both buttons over the grid pop up the tray menu: View > Status bar.
-    ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 1, 1)));
-    ASSERT_TRUE(s.WaitForMenus(1));
-    ASSERT_TRUE(s.Keys({"Down", "Right"}));
-    ASSERT_TRUE(s.WaitForMenus(2));
-    ASSERT_TRUE(s.Keys({"Down", "Return"}));
+    ViewItem(s, 1);
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["ShowStatusBar"] == "0"; }));
     EXPECT_TRUE(s.Probe().Viewable(s.MainWindow())) << "still running";
 }
@@ -270,6 +279,41 @@ TEST(Frame, TaskBarAndStayOnTopSettingsReachTheWindowManager)
     const xcb_window_t w = s.MainWindow();
     EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
     EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"));
+}
+
+TEST(Frame, SwitchingTaskBarAndStayOnTopReachesTheShownWindowAtOnce)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings());
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t w = s.MainWindow();
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+    // The disabled "Sizeble" is passed over: tray, task bar, stay on top are 4, 5 and 6 below.
+    ViewItem(s, 5);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+    EXPECT_EQ(s.Settings()["Interface"]["ShowInTaskBar"], "0");
+    ViewItem(s, 6);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_EQ(s.Settings()["Interface"]["StayOnTop"], "0");
+    EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST(Frame, SwitchingTheTitleOffAndOnKeepsTheOuterRectangle)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings());
+    ASSERT_TRUE(s.Start());
+    const TRect outer{500, 100, 900, 600};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer; }));
+    ASSERT_NE(s.Client(), outer);
+    ViewItem(s, 3);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Client() == outer && s.Outer() == outer; }))
+        << "client " << s.Client().Left << "," << s.Client().Top << " " << s.Client().Width() << "x" << s.Client().Height();
+    EXPECT_EQ(s.Settings()["Interface"]["ShowTitle"], "0");
+    ViewItem(s, 3);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer && s.Client() != outer; }))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
 }
 
 class NoTitle : public ::testing::TestWithParam<WmCase> {};
