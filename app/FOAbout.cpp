@@ -1,11 +1,11 @@
 #include "FOAbout.h"
 
+#include "platform/forms/Application.h"
 #include "platform/forms/BitBtn.h"
 #include "platform/forms/Image.h"
 #include "platform/forms/Label.h"
 
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -74,7 +74,7 @@ void TFAbout::LVexilonURLClick(QObject* Sender)
     // never parsed by a shell.
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     if (opener.isEmpty()) {
-        QMessageBox::critical(nullptr, LErrorCaption->Caption(), LErrorText->Caption());
+        Application->MessageBox(LErrorText->Caption(), LErrorCaption->Caption(), MB_ICONERROR | MB_OK);
         return;
     }
     auto* control = qobject_cast<TControl*>(Sender);

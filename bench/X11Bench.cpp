@@ -158,7 +158,8 @@ void BM_RefreshAfterBurst(benchmark::State& state)
 // is pending. The table follows the server's events, so this costs no round trip per window.
 void WaitUntil(X11WindowSystem& ws, const std::vector<xcb_window_t>& windows, bool shown)
 {
-    for (;;) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
         ws.ProcessPendingEvents();
         bool done = !ws.ShowPending();
         for (std::size_t i = 0; done && i < windows.size(); ++i)

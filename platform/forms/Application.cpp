@@ -80,7 +80,20 @@ void TApplication::ShowErrorText(const QString& text)
         OnException(text);
         return;
     }
-    QMessageBox::critical(nullptr, Title, text);
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, int flags)
+{
+    if (OnMessageBox)
+        return OnMessageBox(text, caption, flags);
+    const QMessageBox::Icon icon = (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return IDOK;
 }
 
 void TApplication::CallEvent(const TNotifyEvent& handler, QObject* sender)

@@ -12,6 +12,11 @@
 
 class TForm;
 
+// Message box flags and results.
+constexpr int MB_OK = 0x00;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int IDOK = 1;
+
 class TApplication : public QObject {
     Q_OBJECT
 
@@ -48,6 +53,9 @@ public:
     // Runs code; an error it raises goes to the standard error box.
     static void Guard(const std::function<void()>& code);
 
+    // Shows a message box with a text, a title and MB_ flags; returns the button chosen (IDOK).
+    int MessageBox(const QString& text, const QString& caption, int flags);
+
     // Opens help context id of the help file in the help viewer (the web browser).
     bool HelpContext(int id);
     // The help file path the viewer opens for HelpFile.
@@ -59,6 +67,8 @@ public:
     QString HelpFile;
     // Replaces the error box when set (tests, embedding).
     std::function<void(const QString& message)> OnException;
+    // Replaces the message box when set (tests, embedding); returns the button chosen.
+    std::function<int(const QString& text, const QString& caption, int flags)> OnMessageBox;
 
 private:
     void AddForm(TForm* form);

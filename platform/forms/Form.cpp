@@ -214,6 +214,8 @@ void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
     setGeometry(QRect(client.topLeft(), size));
     FOuter = outer;
     FMarginsUsed = m;
+    // A hidden window gets its resize event only when shown: lay the client out now.
+    LayoutClient();
 }
 
 void TForm::CheckRefit() const
@@ -261,8 +263,13 @@ int TForm::Height() const
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
+    const QRect wanted(left, top, width, height);
+    const QMargins m = FrameMargins();
     FKeepClient = false;
-    PlaceOuter(QRect(left, top, width, height), FrameMargins());
+    // Placing a window where it already is asks nothing of the window manager.
+    if (wanted == FOuter && geometry().marginsAdded(m) == wanted && m == FMarginsUsed)
+        return;
+    PlaceOuter(wanted, m);
     if (isVisible())
         StartRefit();
 }
@@ -279,6 +286,7 @@ void TForm::SetClientWidth(int value)
     if (!FResizable)
         setFixedSize(w, height());
     resize(w, height());
+    LayoutClient();
 }
 
 int TForm::ClientHeight() const
@@ -293,6 +301,7 @@ void TForm::SetClientHeight(int value)
     if (!FResizable)
         setFixedSize(width(), h);
     resize(width(), h);
+    LayoutClient();
 }
 
 QRect TForm::ClientRect() const

@@ -156,7 +156,7 @@ void TMenuItem::UpdateQt()
 {
     const bool separator = FCaption == QStringLiteral("-");
     FQtAction->setSeparator(separator);
-    FQtAction->setText(FCaption);
+    FQtAction->setText(separator ? QString() : FCaption);
     if (FQtMenu)
         FQtMenu->setTitle(FCaption);
     FQtAction->setToolTip(FHint);

@@ -1,23 +1,20 @@
 #include "X11Window.h"
 
+#include "platform/x11/XcbReply.h"
+
 #include <QGuiApplication>
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
 
 template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-template <typename T>
-Reply<T> Wrap(T* reply)
+XcbReply<T> Wrap(T* reply)
 {
-    return Reply<T>(reply, &std::free);
+    return XcbReply<T>(reply);
 }
 
 xcb_connection_t* Connection()

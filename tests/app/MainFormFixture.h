@@ -19,6 +19,17 @@
 #include <memory>
 
 class MainFormFixture : public ::testing::Test {
+public:
+    // Runs the event loop until condition holds or timeoutMs passed; returns the condition.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
+    {
+        QElapsedTimer t;
+        t.start();
+        while (!condition() && t.elapsed() < timeoutMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return condition();
+    }
+
 protected:
     MainFormFixture() : FScoped(FWs)
     {
@@ -39,16 +50,6 @@ protected:
     void Create() { FApp->CreateForm(FMain); }
     // The settings as the file holds them now.
     std::unique_ptr<TOptions> Saved() const { return std::make_unique<TOptions>(FDir.File("vexilon.ini")); }
-    // Runs the event loop until condition holds or timeoutMs passed; returns the condition.
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 3000)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (!condition() && t.elapsed() < timeoutMs)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
-        return condition();
-    }
-
     SimWindowSystem FWs;
     ScopedWindowSystem FScoped;
     TempDir FDir;

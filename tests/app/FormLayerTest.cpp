@@ -1,0 +1,197 @@
+// The form layer the program's forms are built on: layout, modal showing, the close
+// protocol, button groups, fields, by-name lookup and the error guard.
+
+#include "TestForm.h"
+
+#include "platform/Timer.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/BitBtn.h"
+#include "platform/forms/CheckBox.h"
+#include "platform/forms/PublishedProperties.h"
+#include "platform/forms/RadioButton.h"
+#include "platform/forms/SpeedButton.h"
+#include "platform/forms/SpinEdit.h"
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+class FormLayer : public ::testing::Test {
+protected:
+    FormLayer() { app.OnException = [this](const QString& m) { errors.push_back(m.toStdString()); }; }
+
+    TApplication app;
+    std::vector<std::string> errors;
+};
+
+TEST_F(FormLayer, AlignedControlsShareTheClientAreaAndHiddenOnesTakeNoSpace)
+{
+    TForm form(nullptr, QStringLiteral("FAlign"));
+    form.SetClientWidth(200);
+    form.SetClientHeight(300);
+    auto* top = new TPanel(&form, QStringLiteral("Top"));
+    top->SetHeight(30);
+    top->SetAlign(alTop);
+    auto* hidden = new TPanel(&form, QStringLiteral("Hidden"));
+    hidden->SetHeight(40);
+    hidden->SetAlign(alTop);
+    hidden->SetVisible(false);
+    auto* bottom = new TPanel(&form, QStringLiteral("Bottom"));
+    bottom->SetHeight(20);
+    bottom->SetAlign(alBottom);
+    auto* client = new TPanel(&form, QStringLiteral("Client"));
+    client->SetAlign(alClient);
+    EXPECT_EQ(top->geometry(), QRect(0, 0, 200, 30));
+    EXPECT_EQ(bottom->geometry(), QRect(0, 280, 200, 20));
+    EXPECT_EQ(client->geometry(), QRect(0, 30, 200, 250));
+    hidden->SetVisible(true);
+    EXPECT_EQ(hidden->geometry(), QRect(0, 30, 200, 40));
+    EXPECT_EQ(client->geometry(), QRect(0, 70, 200, 210));
+}
+
+TEST_F(FormLayer, ButtonWithAModalResultEndsShowModalUnlessCloseQuerySaysNo)
+{
+    TForm form(nullptr, QStringLiteral("FModal"));
+    auto* ok = new TBitBtn(&form, QStringLiteral("BBOk"));
+    ok->SetKind(bkOK);
+    int queries = 0;
+    form.OnCloseQuery = [&](QObject*, bool& canClose) { canClose = ++queries > 1; };
+    QTimer::singleShot(0, [&] {
+        ok->Click();  // refused by the first query
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        ok->Click();
+    });
+    EXPECT_EQ(form.ShowModal(), mrOk);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(queries, 2);
+}
+
+TEST_F(FormLayer, ClosingAModalFormGivesCancel)
+{
+    TForm form(nullptr, QStringLiteral("FModal"));
+    QTimer::singleShot(0, [&] { form.Close(); });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+}
+
+TEST_F(FormLayer, CloseActionDecidesWhatCloseDoes)
+{
+    TForm form(nullptr, QStringLiteral("FClose"));
+    form.Show();
+    TCloseAction next = caNone;
+    form.OnClose = [&](QObject*, TCloseAction& action) { action = next; };
+    form.Close();
+    EXPECT_TRUE(form.isVisible());
+    next = caHide;
+    form.Close();
+    EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(FormLayer, SpeedButtonsOfAGroupReleaseEachOther)
+{
+    TForm form(nullptr, QStringLiteral("FGroup"));
+    TSpeedButton* b[3];
+    for (auto*& button : b) {
+        button = new TSpeedButton(&form, QString());
+        button->SetGroupIndex(1);
+    }
+    auto* other = new TSpeedButton(&form, QString());
+    other->SetGroupIndex(2);
+    other->SetDown(true);
+    b[0]->Click();
+    b[2]->Click();
+    EXPECT_FALSE(b[0]->Down());
+    EXPECT_TRUE(b[2]->Down());
+    b[2]->Click();
+    EXPECT_TRUE(b[2]->Down()) << "a pressed button stays down without AllowAllUp";
+    EXPECT_TRUE(other->Down()) << "another group is independent";
+}
+
+TEST_F(FormLayer, RadioButtonsOfOneParentExcludeEachOtherAndClickWhenChecked)
+{
+    TFTest form;
+    auto* a = new TRadioButton(&form, QStringLiteral("A"));
+    auto* b = new TRadioButton(&form, QStringLiteral("B"));
+    auto* elsewhere = new TRadioButton(form.Panel1, QStringLiteral("C"));
+    int clicks = 0;
+    b->OnClick = [&](QObject*) { ++clicks; };
+    a->SetChecked(true);
+    elsewhere->SetChecked(true);
+    b->SetChecked(true);
+    EXPECT_FALSE(a->Checked());
+    EXPECT_TRUE(elsewhere->Checked());
+    b->SetChecked(true);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FormLayer, CheckBoxClicksWheneverCheckedChanges)
+{
+    TForm form(nullptr, QStringLiteral("FCheck"));
+    auto* box = new TCheckBox(&form, QStringLiteral("Box"));
+    int clicks = 0;
+    box->OnClick = [&](QObject*) { ++clicks; };
+    box->SetChecked(true);
+    box->SetChecked(true);
+    box->SetChecked(false);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(FormLayer, SpinEditClampsWhenSetButReadsTheTextAsItStands)
+{
+    TForm form(nullptr, QStringLiteral("FSpin"));
+    auto* spin = new TCSpinEdit(&form, QStringLiteral("Spin"));
+    spin->SetMinValue(4);
+    spin->SetMaxValue(16);
+    spin->SetValue(99);
+    EXPECT_EQ(spin->Value(), 16);
+    spin->SetText(QStringLiteral("40"));
+    EXPECT_EQ(spin->Value(), 40) << "no clamping on reading";
+    spin->SetText(QStringLiteral("abc"));
+    EXPECT_EQ(spin->Value(), 4);
+    EXPECT_EQ(spin->Text(), QStringLiteral("4")) << "put back to the minimum";
+}
+
+TEST_F(FormLayer, PublishedPropertiesAreTheLayersOwnWithTheirKinds)
+{
+    TFTest form;
+    using Kind = TPublishedProperties::Kind;
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "Caption"), Kind::String);
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "Tag"), Kind::Integer);
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "Visible"), Kind::Enumeration);
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "Align"), Kind::Enumeration);
+    EXPECT_EQ(TPublishedProperties::Find(&form, "ModalResult"), Kind::Integer);
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "objectName"), std::nullopt) << "Qt's own properties are not published";
+    EXPECT_EQ(TPublishedProperties::Find(form.Label1, "caption"), std::nullopt);
+    EXPECT_FALSE(TPublishedProperties::SetString(form.Label1, "Tag", QStringLiteral("5")));
+    EXPECT_EQ(form.Label1->Tag(), 0);
+}
+
+TEST_F(FormLayer, FindComponentIgnoresCaseAndQtsOwnObjects)
+{
+    TFTest form;
+    auto* timer = new TTimer(&form);
+    timer->setObjectName(QStringLiteral("TimerOne"));
+    auto* internal = new QObject(&form);
+    internal->setObjectName(QStringLiteral("Internal"));
+    EXPECT_EQ(form.FindComponent(QStringLiteral("ITEM1")), form.Item1);
+    EXPECT_EQ(form.FindComponent(QStringLiteral("action1")), form.Action1);
+    EXPECT_EQ(form.FindComponent(QStringLiteral("timerone")), timer);
+    EXPECT_EQ(form.FindComponent(QStringLiteral("edit1")), form.Edit1) << "inside a page";
+    EXPECT_EQ(form.FindComponent(QStringLiteral("Internal")), nullptr);
+    EXPECT_EQ(form.FindComponent(QString()), nullptr);
+}
+
+TEST_F(FormLayer, ErrorsOfHandlersReachTheErrorBox)
+{
+    TFTest form;
+    form.Action1->OnExecute = [](QObject*) { throw std::runtime_error("Unable to write to /x.ini"); };
+    form.Item1->Click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to write to /x.ini");
+}
+
+}  // namespace

@@ -1,0 +1,367 @@
+// The real program on private X servers, with and without a window manager.
+
+#include "ProgramSession.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+struct WmCase {
+    const char* name;
+    bool wm;
+};
+
+const auto kWmCases = ::testing::Values(WmCase{"Openbox", true}, WmCase{"NoWindowManager", false});
+
+std::string CaseName(const ::testing::TestParamInfo<WmCase>& info)
+{
+    return info.param.name;
+}
+
+// A large window of nothing but the grid (2 x 3 cells filling the client area), or with the status bar below.
+std::string GridSettings(bool statusBar = false)
+{
+    return std::string("[Interface]\r\nShowToolBar=0\r\nShowStatusBar=") + (statusBar ? "1" : "0") +
+           "\r\nShowMenu=0\r\n[Position]\r\nPredefined=0\r\nLeft=500\r\nTop=100\r\nWidth=400\r\nHeight=500\r\n";
+}
+const std::string kGridOnly = GridSettings();
+
+// The root point at the middle of grid cell (col, row) when the grid fills the client area.
+TPoint CellCentre(ProgramSession& s, int col, int row)
+{
+    const TRect c = s.Client();
+    const int w = c.Width() / 2;
+    const int h = c.Height() / 3;
+    return s.ClientToRoot(col * w + w / 2, row * h + h / 2);
+}
+
+// Opens client windows with the project's window tool and waits until the grid shows them.
+std::vector<xcb_window_t> OpenWindows(ProgramSession& s, ChildProcess& tool, int n)
+{
+    auto ids = s.X().StartTool({"-n", std::to_string(n), "--geometry", "300x200+60+80"}, tool);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        const TRect c = s.Client();
+        return s.HasPixel(TRect{2, 2, c.Width() / 2 - 2, c.Height() / 3 - 2}, 0xFFFFFF);
+    })) << "the miniatures appear in the first cell";
+    return ids;
+}
+
+std::string Utf8Property(XProbe& probe, xcb_window_t w, const char* name)
+{
+    xcb_connection_t* c = probe.Conn();
+    xcb_get_property_reply_t* r =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, w, probe.Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0, 1024), nullptr);
+    std::string value;
+    if (r && r->format == 8)
+        value.assign(static_cast<const char*>(xcb_get_property_value(r)), static_cast<std::size_t>(xcb_get_property_value_length(r)));
+    std::free(r);
+    return value;
+}
+
+bool HasState(XProbe& probe, xcb_window_t w, const char* state)
+{
+    const auto states = probe.Card32(w, "_NET_WM_STATE");
+    const xcb_atom_t atom = probe.Atom(state);
+    return states && std::find(states->begin(), states->end(), atom) != states->end();
+}
+
+class Placement : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(Placement, WithoutASettingsFileTheOuterRectangleIs100By200InTheTopRightCorner)
+{
+    ProgramSession s(GetParam().wm);
+    ASSERT_TRUE(s.Start());
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == TRect{924, 0, 1024, 200}; }))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+}
+
+INSTANTIATE_TEST_SUITE_P(X, Placement, kWmCases, CaseName);
+
+class Switching : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhereTheyWere)
+{
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    ASSERT_EQ(windows.size(), 2u);
+    std::vector<TRect> before;
+    for (xcb_window_t w : windows)
+        before.push_back(s.Probe().OuterRect(w));
+
+    const TPoint other = CellCentre(s, 1, 0);
+    s.Click(other.X, other.Y);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+    EXPECT_TRUE(s.Probe().Viewable(s.MainWindow())) << "the program's own window stays";
+
+    const TPoint first = CellCentre(s, 0, 0);
+    s.Click(first.X, first.Y);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(windows[0]) && s.Probe().Viewable(windows[1]); }));
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().OuterRect(windows[i]) == before[i]; })) << "window " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(X, Switching, kWmCases, CaseName);
+
+// Runs an item of the View submenu of the grid's popup: downs is how far below "Tool bar" it is.
+void ViewItem(ProgramSession& s, int downs)
+{
+    ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 1, 1)));
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Right"}));
+    ASSERT_TRUE(s.WaitForMenus(2));
+    std::vector<std::string> keys(static_cast<std::size_t>(downs), "Down");
+    keys.push_back("Return");
+    ASSERT_TRUE(s.Keys(keys));
+    ASSERT_TRUE(s.WaitForMenus(0));
+}
+
+TEST(ViewToggle, StatusBarFromTheGridsPopupIsInTheSettingsFileAtOnce)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings(true));
+    ASSERT_TRUE(s.Start());
+    ASSERT_EQ(s.Settings()["Interface"]["ShowStatusBar"], "1");
+    // Both buttons over the grid pop up the tray menu: View > Status bar.
+    ViewItem(s, 1);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["ShowStatusBar"] == "0"; }));
+    EXPECT_TRUE(s.Probe().Viewable(s.MainWindow())) << "still running";
+}
+
+struct EndCase {
+    const char* name;
+    bool wm;
+    int signal;                // 0: the Exit command of the grid's popup
+    bool optionsOpen = false;  // the signal comes while the modal Options dialog is open
+};
+
+class Ending : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(Ending, LeavesEveryHiddenWindowVisibleAndWritesTheBounds)
+{
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 3);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[2]); }));
+    const TRect outer = s.Outer();
+
+    if (GetParam().optionsOpen) {
+        ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+        ASSERT_TRUE(s.WaitForMenus(1));
+        ASSERT_TRUE(s.Keys({"Down", "Down", "Return"})) << "Options, the second item";
+        ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(s.Form("FOptions")); }));
+    }
+    if (GetParam().signal) {
+        s.Signal(GetParam().signal);
+    } else {
+        ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+        ASSERT_TRUE(s.WaitForMenus(1));
+        ASSERT_TRUE(s.Keys({"Up", "Return"})) << "Exit, the last item";
+    }
+    EXPECT_EQ(s.Wait(), 0);
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); }));
+    auto ini = s.Settings();
+    EXPECT_EQ(ini["Position"]["Left"], std::to_string(outer.Left));
+    EXPECT_EQ(ini["Position"]["Top"], std::to_string(outer.Top));
+    EXPECT_EQ(ini["Position"]["Width"], std::to_string(outer.Width()));
+    EXPECT_EQ(ini["Position"]["Height"], std::to_string(outer.Height()));
+}
+
+INSTANTIATE_TEST_SUITE_P(X, Ending,
+                         ::testing::Values(EndCase{"ExitOpenbox", true, 0}, EndCase{"SigtermOpenbox", true, SIGTERM},
+                                           EndCase{"SigtermNoWindowManager", false, SIGTERM}, EndCase{"SighupOpenbox", true, SIGHUP},
+                                           EndCase{"SigintNoWindowManager", false, SIGINT},
+                                           EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class AutoHide : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(AutoHide, HidesAtTheRightEdgeAfterTheDelayAndTheStripBringsItBack)
+{
+    // openbox keeps a tenth of a program's window on screen (10 pixels of this one): the strip
+    // left visible is 12 pixels with it, the default 4 without a window manager.
+    const int visible = GetParam().wm ? 12 : 4;
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings("[AutoHide]\r\nEnabled=1\r\nHideDelay=1000\r\nBound=2\r\nVisibleWhenHide=" + std::to_string(visible) + "\r\n");
+    ASSERT_TRUE(s.Start());
+    s.MovePointer(100, 500);
+    // SW - VisibleWhenHide.
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Left == 1024 - visible; }, 8000)) << "left " << s.Outer().Left;
+    EXPECT_EQ(s.Outer().Top, 0);
+    s.MovePointer(1022, 100);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Left == 924; })) << "left " << s.Outer().Left;
+    // The pointer stays over the window: it does not hide again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(s.Outer().Left, 924);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, AutoHide, kWmCases, CaseName);
+
+TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
+{
+    // The test build reads the dump's pointer file from its own folder.
+    ProgramSession s(true, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt") + "\n");
+    ASSERT_TRUE(s.Start());
+    std::size_t plain = 0;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        const std::size_t h = s.PictureHash(s.MainWindow());
+        const bool stable = h == plain;
+        plain = h;
+        return stable;
+    }));
+    s.Signal(SIGTERM);
+    ASSERT_EQ(s.Wait(), 0);
+
+    s.WriteCaptions(u"FMain.Caption=Fen\u00eatre\r\n"
+                    u"FMain.NFile.Caption=Fichier\r\n"
+                    u"FMain.ActionExit.Caption=Quitter\r\n"
+                    u"FMain.ActionOverview.Caption=Vue\r\n"
+                    u"FMain.Width=500\r\n"
+                    u"FMain.TimerRefresh.Interval=5\r\n");
+    ASSERT_TRUE(s.Start());
+    EXPECT_TRUE(XProbe::WaitFor([&] { return Utf8Property(s.Probe(), s.MainWindow(), "_NET_WM_NAME") == "Fen\xC3\xAAtre"; }));
+    std::size_t translated = 0;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        const std::size_t h = s.PictureHash(s.MainWindow());
+        const bool stable = h == translated;
+        translated = h;
+        return stable;
+    }));
+    EXPECT_NE(translated, plain) << "the menu bar reads Fichier";
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Width() == 100; })) << "Width is no string property";
+
+    ChildProcess dump({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp"), "FMain"}, s.X().Env());
+    ASSERT_EQ(dump.Wait(10000), 0);
+    const std::string text = TempDir::Read(s.Dir().File("dump.txt"));
+    EXPECT_EQ(text.rfind("FMain.Caption=Fen\xC3\xAAtre\n", 0), 0u) << text;
+    EXPECT_NE(text.find("FMain.ToolButton2.Caption=Vue\n"), std::string::npos) << "the tool button follows its action";
+}
+
+class SaveCaptions : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(SaveCaptions, TheToolMakesEveryFormWriteItsDump)
+{
+    ProgramSession s(GetParam().wm, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp")}, s.X().Env());
+    ASSERT_EQ(tool.Wait(20000), 0);
+    const std::string text = TempDir::Read(s.Dir().File("dump.txt"));
+    EXPECT_EQ(text.rfind("FMain.Caption=Vexilon 3.0\nFMain.ToolBar.Caption=ToolBar\nFMain.TBOptions.Caption=Options\n", 0), 0u) << text;
+    EXPECT_NE(text.find("FMain.StatusBar.Caption=\nFMain..Caption=\n"), std::string::npos) << "the grid has no name";
+    EXPECT_NE(text.find("\nFOptions.Caption=Options\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFAbout.LVexilonURL.Caption="), std::string::npos);
+    EXPECT_NE(text.find("\nFListOfRealWindows.Caption=List of real windows\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, SaveCaptions, kWmCases, CaseName);
+
+TEST(Frame, TaskBarAndStayOnTopSettingsReachTheWindowManager)
+{
+    ProgramSession s(true);
+    s.WriteSettings("[Interface]\r\nShowInTaskBar=0\r\nStayOnTop=1\r\n");
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t w = s.MainWindow();
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+    EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"));
+}
+
+TEST(Frame, SwitchingTaskBarAndStayOnTopReachesTheShownWindowAtOnce)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings());
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t w = s.MainWindow();
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+    // The disabled "Sizeble" is passed over: tray, task bar, stay on top are 4, 5 and 6 below.
+    ViewItem(s, 5);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
+    EXPECT_EQ(s.Settings()["Interface"]["ShowInTaskBar"], "0");
+    ViewItem(s, 6);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"); }));
+    EXPECT_EQ(s.Settings()["Interface"]["StayOnTop"], "0");
+    EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+TEST(Frame, SwitchingTheTitleOffAndOnKeepsTheOuterRectangle)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings());
+    ASSERT_TRUE(s.Start());
+    const TRect outer{500, 100, 900, 600};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer; }));
+    ASSERT_NE(s.Client(), outer);
+    ViewItem(s, 3);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Client() == outer && s.Outer() == outer; }))
+        << "client " << s.Client().Left << "," << s.Client().Top << " " << s.Client().Width() << "x" << s.Client().Height();
+    EXPECT_EQ(s.Settings()["Interface"]["ShowTitle"], "0");
+    ViewItem(s, 3);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer && s.Client() != outer; }))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+}
+
+class NoTitle : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(NoTitle, WithSizebleTheBareWindowKeepsASizingBorder)
+{
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings("[Interface]\r\nShowTitle=0\r\nSizeble=1\r\n"
+                    "[Position]\r\nPredefined=0\r\nLeft=300\r\nTop=200\r\nWidth=200\r\nHeight=300\r\n");
+    ASSERT_TRUE(s.Start());
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == TRect{300, 200, 500, 500}; }))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+    EXPECT_EQ(s.Client(), s.Outer()) << "no decorations";
+    // A drag on the right border makes the window wider.
+    ASSERT_TRUE(s.Drag(TPoint{498, 350}, TPoint{560, 350}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Width() > 240; })) << "width " << s.Outer().Width();
+    EXPECT_EQ(s.Outer().Left, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(X, NoTitle, kWmCases, CaseName);
+
+}  // namespace
+
+namespace {
+
+TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecutable)
+{
+    TempDir prefix;
+    ChildProcess install({VEXILON_CMAKE, "--install", VEXILON_BINARY_DIR, "--prefix", prefix.Path().string()});
+    ASSERT_EQ(install.Wait(60000), 0);
+    const std::string link = prefix.File("bin/vexilon");
+    ASSERT_TRUE(std::filesystem::is_symlink(link));
+    ASSERT_TRUE(std::filesystem::exists(prefix.File("lib/vexilon/Vexilon.html")));
+    ASSERT_TRUE(std::filesystem::exists(prefix.File("bin/vexilon-savecaptions")));
+
+    XSession x(false);
+    ChildProcess program({link}, x.Env());
+    // Its window is shown; closed as the session ends, it saves its settings beside the real executable.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        for (xcb_window_t w : x.Probe().RootChildrenTopFirst())
+            if (x.Probe().Viewable(w))
+                return true;
+        return false;
+    }));
+    program.Signal(SIGTERM);
+    ASSERT_EQ(program.Wait(10000), 0);
+    EXPECT_TRUE(std::filesystem::exists(prefix.File("lib/vexilon/vexilon.ini")));
+    EXPECT_FALSE(std::filesystem::exists(prefix.File("bin/vexilon.ini")));
+}
+
+}  // namespace
