@@ -61,16 +61,12 @@ std::uint64_t X11WindowTable::ReplyStamp(unsigned sequence)
 {
     // An event carries the number of the last request processed before it was generated,
     // so an event with number S is newer than the reply to request S.
-    const std::uint64_t stamp = 2 * Unwrap(sequence);
-    FLastStamp = std::max(FLastStamp, stamp);
-    return stamp;
+    return 2 * Unwrap(sequence);
 }
 
 std::uint64_t X11WindowTable::EventStamp(const xcb_generic_event_t* ev)
 {
-    const std::uint64_t stamp = 2 * Unwrap(ev->full_sequence) + 1;
-    FLastStamp = std::max(FLastStamp, stamp);
-    return stamp;
+    return 2 * Unwrap(ev->full_sequence) + 1;
 }
 
 // ---------------------------------------------------------------------------------------

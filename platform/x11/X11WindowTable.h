@@ -102,9 +102,9 @@ public:
 
     // The stamp a reply to the request with this sequence number carries.
     std::uint64_t ReplyStamp(unsigned sequence);
-    // The stamp of the newest event or reply the table has handled.
-    std::uint64_t LastStamp() const { return FLastStamp; }
+    // The screen's root window.
     xcb_window_t Root() const { return FRoot; }
+    // The atoms of the table's connection.
     const X11Atoms& Atoms() const { return FAtoms; }
     // False once the connection to the server is broken; the table is empty then.
     bool Connected() const { return !FBroken; }
@@ -167,7 +167,6 @@ private:
 
     std::uint64_t FSequenceBase = 0;    // the high bits of the newest sequence number seen
     std::uint32_t FLastSequence = 0;
-    std::uint64_t FLastStamp = 0;
 
     bool FNeedResync = false;
     bool FNeedWmCheck = false;

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <memory>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -220,6 +221,12 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
     const auto ids = FSession->StartTool({"-n", "5", "--title", "victim"}, tool);
     ASSERT_EQ(ids.size(), 5u);
     ASSERT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    if (FWithWm) {
+        // A maximized window comes back maximized too: its state is written back as soon as
+        // the window manager has let go of it.
+        ASSERT_TRUE(Probe().Maximize(ids[0]));
+        ASSERT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(ids[0]).Width() == 1024; }));
+    }
     std::vector<TRect> before;
     for (xcb_window_t w : ids)
         before.push_back(Probe().OuterRect(w));
@@ -241,19 +248,29 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
         const char c = 'h';
         if (write(ready[1], &c, 1) != 1)
             _exit(1);
-        for (;;)
-            pause();
+        for (;;) {
+            pollfd p{xcb_get_file_descriptor(ws->Connection()), POLLIN, 0};
+            poll(&p, 1, 100);
+            ws->ProcessPendingEvents();
+        }
     }
     close(ready[1]);
     char c = 0;
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     close(ready[0]);
     EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Gone(w); }); }));
+    if (FWithWm) {
+        // The window manager dropped the state when it let go; the hider puts it back.
+        EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]); }));
+    }
 
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    if (FWithWm) {
+        EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]) && Probe().OuterRect(ids[0]) == before[0]; }));
+    }
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(Probe().OuterRect(ids[i]), before[i]) << "window " << i;
 }
