@@ -41,7 +41,7 @@ public:
     // Waits until the server has handled every request of this connection.
     void Sync();
 
-    // Creates a top-level window as the spec says and waits until the server has done it.
+    // Creates a top-level window as described and waits until the server has done it.
     xcb_window_t Create(const WindowSpec& spec);
     void Map(xcb_window_t w);
     void Unmap(xcb_window_t w);
