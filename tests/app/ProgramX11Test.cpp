@@ -292,10 +292,12 @@ TEST(Frame, SwitchingTaskBarAndStayOnTopReachesTheShownWindowAtOnce)
     // The disabled "Sizeble" is passed over: tray, task bar, stay on top are 4, 5 and 6 below.
     ViewItem(s, 5);
     EXPECT_TRUE(XProbe::WaitFor([&] { return HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"); }));
-    EXPECT_EQ(s.Settings()["Interface"]["ShowInTaskBar"], "0");
+    // The window manager may see the change before the file is replaced.
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["ShowInTaskBar"] == "0"; }));
     ViewItem(s, 6);
     EXPECT_TRUE(XProbe::WaitFor([&] { return !HasState(s.Probe(), w, "_NET_WM_STATE_ABOVE"); }));
-    EXPECT_EQ(s.Settings()["Interface"]["StayOnTop"], "0");
+    // The window manager may see the change before the file is replaced.
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["StayOnTop"] == "0"; }));
     EXPECT_TRUE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
@@ -310,7 +312,8 @@ TEST(Frame, SwitchingTheTitleOffAndOnKeepsTheOuterRectangle)
     ViewItem(s, 3);
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Client() == outer && s.Outer() == outer; }))
         << "client " << s.Client().Left << "," << s.Client().Top << " " << s.Client().Width() << "x" << s.Client().Height();
-    EXPECT_EQ(s.Settings()["Interface"]["ShowTitle"], "0");
+    // The window manager may see the change before the file is replaced.
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Interface"]["ShowTitle"] == "0"; }));
     ViewItem(s, 3);
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer && s.Client() != outer; }))
         << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
