@@ -1,6 +1,7 @@
 #include "FileNames.h"
 
 #include <climits>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,7 +23,18 @@ std::string ExecutableFileName()
         if (n < 0)
             return std::string();
         if (static_cast<std::size_t>(n) < buffer.size())
-            return std::string(buffer.data(), static_cast<std::size_t>(n));
+            return ExecutablePathFromLink(std::string(buffer.data(), static_cast<std::size_t>(n)));
         buffer.resize(buffer.size() * 2);
     }
+}
+
+std::string ExecutablePathFromLink(const std::string& target)
+{
+    static const std::string suffix = " (deleted)";
+    if (target.size() <= suffix.size() || target.compare(target.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return target;
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0)
+        return target;
+    return target.substr(0, target.size() - suffix.size());
 }

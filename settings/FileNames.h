@@ -11,3 +11,9 @@ std::string ChangeFileExt(const std::string& path, const std::string& ext);
 // The full path of the running executable (the target of /proc/self/exe), or an empty
 // string when it cannot be found.
 std::string ExecutableFileName();
+
+// The executable's path from the target of /proc/self/exe. When the program file was deleted or
+// replaced since start (an upgrade while it runs), the kernel appends " (deleted)"; the settings
+// still belong beside the name the program was started as, so that suffix is dropped unless a
+// file of that very name exists.
+std::string ExecutablePathFromLink(const std::string& target);

@@ -1,3 +1,5 @@
+#include "TempDir.h"
+
 #include "settings/FileNames.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +47,18 @@ TEST(ExecutableFileName, IsThisTestProgram)
     ASSERT_FALSE(exe.empty());
     EXPECT_EQ(exe.front(), '/');
     EXPECT_NE(exe.find("vexilon_settings_tests"), std::string::npos) << exe;
+}
+
+TEST(ExecutablePathFromLink, DropsTheMarkOfAReplacedProgram)
+{
+    TempDir dir;
+    WriteBytes(dir.File("real (deleted)"), "x");
+    EXPECT_EQ(ExecutablePathFromLink("/nonexistent-dir/vexilon (deleted)"), "/nonexistent-dir/vexilon");
+    EXPECT_EQ(ChangeFileExt(ExecutablePathFromLink("/opt/v/vexilon (deleted)"), ".ini"), "/opt/v/vexilon.ini");
+    // A file really named so keeps its name; so do ordinary paths.
+    EXPECT_EQ(ExecutablePathFromLink(dir.File("real (deleted)")), dir.File("real (deleted)"));
+    EXPECT_EQ(ExecutablePathFromLink("/opt/v/vexilon"), "/opt/v/vexilon");
+    EXPECT_EQ(ExecutablePathFromLink(" (deleted)"), " (deleted)");
 }
 
 }  // namespace
