@@ -21,7 +21,7 @@
 
 namespace {
 
-// True for a window of this program (its forms, menus and hints): they stay on every desktop.
+// True for a top-level window of this program (its forms, menus and hints): they stay on every desktop.
 bool IsOwnQtWindow(HWND window)
 {
     for (QWindow* w : QGuiApplication::topLevelWindows())
@@ -46,7 +46,10 @@ int main(int argc, char** argv)
     std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
     if (x11)
         InstallWindowSystem(x11.get());
-    WS().SetOwnWindowTest(&IsOwnQtWindow);
+    // Qt's windows are told by the id range of Qt's own connection, which costs nothing per
+    // window at each refresh; without it, by the list of Qt's top-level windows.
+    if (!x11 || !x11->UseQtWindowsAsOwn())
+        WS().SetOwnWindowTest(&IsOwnQtWindow);
 
     TApplication app;
     app.Title = QStringLiteral("Vexilon");
