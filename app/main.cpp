@@ -10,12 +10,14 @@
 #include "platform/forms/Application.h"
 #include "settings/Cloptions.h"
 
+#include "platform/x11/X11Watchdog.h"
 #include "platform/x11/X11WindowSystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
@@ -37,6 +39,11 @@ int main(int argc, char** argv)
     // The settings exist, loaded, before anything else runs.
     Options = new TOptions();
 
+    // Started before any thread: if this process is killed while windows are iconified,
+    // the watchdog gives them their task-bar entries back.
+    if (const char* display = std::getenv("DISPLAY"); display && *display)
+        X11Watchdog::Start();
+
     // The program takes no command-line arguments: Qt sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication qtApp(qtArgc, argv);
@@ -44,8 +51,11 @@ int main(int argc, char** argv)
 
     // The foreign windows are reached on a connection of their own; without X there are none.
     std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
-    if (x11)
+    if (x11) {
+        // A run that was killed may have left windows out of the task bar.
+        x11->RecoverLeftovers();
         InstallWindowSystem(x11.get());
+    }
     // Qt's windows are told by the id range of Qt's own connection, which costs nothing per
     // window at each refresh; without it, by the list of Qt's top-level windows.
     if (!x11 || !x11->UseQtWindowsAsOwn())

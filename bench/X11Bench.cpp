@@ -21,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include <poll.h>
 
@@ -34,13 +35,13 @@ struct Scene {
     std::unique_ptr<X11WindowSystem> ws;
 };
 
-Scene& SceneFor(int n, bool withWm)
+Scene& SceneFor(int n, bool withWm, bool animateIconify = true)
 {
-    static std::map<std::pair<int, bool>, std::unique_ptr<Scene>> scenes;
-    auto& slot = scenes[{n, withWm}];
+    static std::map<std::tuple<int, bool, bool>, std::unique_ptr<Scene>> scenes;
+    auto& slot = scenes[{n, withWm, animateIconify}];
     if (!slot) {
         slot = std::make_unique<Scene>();
-        slot->session = std::make_unique<XSession>(withWm);
+        slot->session = std::make_unique<XSession>(withWm, 1024, 768, animateIconify);
         slot->windows = slot->session->StartTool({"-n", std::to_string(n), "--title", "bench"}, slot->tool);
         slot->ws = X11WindowSystem::Connect(slot->session->Display().c_str());
         // Under a window manager: wait until it has framed every window.
@@ -154,8 +155,8 @@ void BM_RefreshAfterBurst(benchmark::State& state)
     desktop.ClearWindows();
 }
 
-// Handles events until the backend's table has every window in the wanted state and no show
-// is pending. The table follows the server's events, so this costs no round trip per window.
+// Handles events until the server shows (or no longer shows) every window, as the backend's
+// table has it from the server's events, and no show is pending. No round trip per window.
 void WaitUntil(X11WindowSystem& ws, const std::vector<xcb_window_t>& windows, bool shown)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -163,44 +164,44 @@ void WaitUntil(X11WindowSystem& ws, const std::vector<xcb_window_t>& windows, bo
         ws.ProcessPendingEvents();
         bool done = !ws.ShowPending();
         for (std::size_t i = 0; done && i < windows.size(); ++i)
-            done = (ws.IsWindowVisible(HWND(windows[i])) != FALSE) == shown;
+            done = ws.IsOnScreen(HWND(windows[i])) == shown;
         if (done)
             return;
         WaitReadable(ws.Connection(), 5);
     }
 }
 
-void HideShow(benchmark::State& state, bool withWm)
+void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
 {
-    Scene& scene = SceneFor(static_cast<int>(state.range(0)), withWm);
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), withWm, animateIconify);
     X11WindowSystem& ws = *scene.ws;
-    XProbe& probe = scene.session->Probe();
     double hideSeconds = 0;
     double showSeconds = 0;
     for (auto _ : state) {
-        // Hidden once the server has handled the requests: the windows are off the screen.
+        // Hidden once no window is on the screen any more (under openbox: once it has
+        // iconified them, its animation included).
         const auto t0 = std::chrono::steady_clock::now();
         for (xcb_window_t w : scene.windows)
             ws.ShowWindow(HWND(w), SW_HIDE);
-        ws.Sync();
+        xcb_flush(ws.Connection());
+        WaitUntil(ws, scene.windows, false);
         const auto t1 = std::chrono::steady_clock::now();
-        state.PauseTiming();
-        // Under openbox the hidden windows are let go of: wait for that outside the timing.
-        XProbe::WaitFor([&] {
-            ws.Sync();
-            return !withWm || std::all_of(scene.windows.begin(), scene.windows.end(),
-                                          [&](xcb_window_t w) { return probe.TopOf(w) == w; });
-        }, 60000);
-        state.ResumeTiming();
-        // Shown once the table has seen every window mapped again (under openbox: framed and
-        // managed, with what the recipe changed put back).
-        const auto t2 = std::chrono::steady_clock::now();
+        // Shown once every window is on the screen again where it was, and the window
+        // manager has it back (its animation included).
         for (xcb_window_t w : scene.windows)
             ws.ShowWindow(HWND(w), SW_SHOWNA);
+        xcb_flush(ws.Connection());
         WaitUntil(ws, scene.windows, true);
-        const auto t3 = std::chrono::steady_clock::now();
+        const auto t2 = std::chrono::steady_clock::now();
         hideSeconds += std::chrono::duration<double>(t1 - t0).count();
-        showSeconds += std::chrono::duration<double>(t3 - t2).count();
+        showSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.PauseTiming();
+        // Settled before the next round: no window left in the middle of anything.
+        XProbe::WaitFor([&] {
+            ws.Sync();
+            return !ws.ShowPending();
+        }, 60000);
+        state.ResumeTiming();
     }
     state.counters["hide_ms"] = benchmark::Counter(hideSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["show_ms"] = benchmark::Counter(showSeconds * 1000, benchmark::Counter::kAvgIterations);
@@ -214,6 +215,11 @@ void BM_HideShowNoWm(benchmark::State& state)
 void BM_HideShowOpenbox(benchmark::State& state)
 {
     HideShow(state, true);
+}
+
+void BM_HideShowOpenboxNoAnimation(benchmark::State& state)
+{
+    HideShow(state, true, false);
 }
 
 // openbox's own switch of workspaces with the same windows, for comparison.
@@ -259,6 +265,7 @@ BENCHMARK(BM_EnumerateIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicr
 BENCHMARK(BM_RefreshAfterBurst)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HideShowNoWm)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HideShowOpenbox)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HideShowOpenboxNoAnimation)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenboxWorkspaceSwitch)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

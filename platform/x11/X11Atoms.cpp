@@ -19,6 +19,7 @@ const std::pair<const char*, xcb_atom_t X11Atoms::*> kAtoms[] = {
     VX_ATOM(_NET_WM_STATE),
     VX_ATOM(_NET_WM_STATE_MAXIMIZED_VERT),
     VX_ATOM(_NET_WM_STATE_MAXIMIZED_HORZ),
+    VX_ATOM(_NET_WM_STATE_SKIP_TASKBAR),
     VX_ATOM(_NET_WM_USER_TIME),
     VX_ATOM(_NET_WM_USER_TIME_WINDOW),
     VX_ATOM(_NET_SUPPORTING_WM_CHECK),
@@ -40,6 +41,7 @@ const std::pair<const char*, xcb_atom_t X11Atoms::*> kAtoms[] = {
     VX_ATOM(_NET_WM_WINDOW_TYPE_COMBO),
     VX_ATOM(_NET_WM_WINDOW_TYPE_DND),
     VX_ATOM(_NET_WM_WINDOW_TYPE_NORMAL),
+    VX_ATOM(_VEXILON_HIDDEN_BY),
 };
 
 #undef VX_ATOM

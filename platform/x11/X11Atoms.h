@@ -14,6 +14,7 @@ struct X11Atoms {
     xcb_atom_t _NET_WM_STATE = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_STATE_MAXIMIZED_VERT = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_STATE_MAXIMIZED_HORZ = XCB_ATOM_NONE;
+    xcb_atom_t _NET_WM_STATE_SKIP_TASKBAR = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_USER_TIME = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_USER_TIME_WINDOW = XCB_ATOM_NONE;
     xcb_atom_t _NET_SUPPORTING_WM_CHECK = XCB_ATOM_NONE;
@@ -36,6 +37,9 @@ struct X11Atoms {
     xcb_atom_t _NET_WM_WINDOW_TYPE_COMBO = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_WINDOW_TYPE_DND = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_WINDOW_TYPE_NORMAL = XCB_ATOM_NONE;
+    // Set on a window this program iconified: the guard window of the hiding connection and
+    // what was added to its state, so that a later run can undo it if the hider died.
+    xcb_atom_t _VEXILON_HIDDEN_BY = XCB_ATOM_NONE;
 
     // Interns every atom with all requests sent at once; nothing when the connection fails.
     static std::optional<X11Atoms> Intern(xcb_connection_t* conn);

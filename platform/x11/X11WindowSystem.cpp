@@ -13,7 +13,9 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -80,8 +82,18 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, const X11At
 X11WindowSystem::~X11WindowSystem()
 {
     FNotifier.reset();
+    // Windows still iconified here are shown the quiet way and get their task-bar entry
+    // back; closing the connection makes the server map every window still in the save-set.
+    const X11Atoms& a = FTable->Atoms();
+    for (auto& [id, h] : FHidden)
+        if (h.iconified && !h.showing && FTable->Find(id)) {
+            UndoIconify(id, h);
+            SendToWindowManager(id, a.WM_CHANGE_STATE, kNormalState);
+        }
+    // A round trip before closing: requests still unread by the server when the connection
+    // goes can be dropped with it.
+    XcbReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
     FTable.reset();
-    // Closing the connection makes the server map every window still in the save-set.
     xcb_disconnect(FConn);
 }
 
@@ -107,6 +119,12 @@ void X11WindowSystem::Sync()
 bool X11WindowSystem::WindowManagerPresent() const
 {
     return FTable->WindowManagerPresent();
+}
+
+bool X11WindowSystem::IsOnScreen(HWND hWnd) const
+{
+    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
+    return w && FTable->IsViewable(*w);
 }
 
 bool X11WindowSystem::ShowPending() const
@@ -194,8 +212,9 @@ BOOL X11WindowSystem::GetWindowRect(HWND hWnd, TRect* rect)
     TRect r{};
     if (w) {
         auto it = FHidden.find(w->id);
-        // While hidden the window keeps the frame it had on the screen.
-        r = it != FHidden.end() && !FTable->IsViewable(*w) ? it->second.rect : FTable->OuterRect(*w);
+        // While hidden, and until the window manager has it back, the window keeps the frame
+        // it had on the screen.
+        r = it != FHidden.end() ? it->second.rect : FTable->OuterRect(*w);
     }
     if (rect)
         *rect = r;
@@ -285,6 +304,43 @@ void X11WindowSystem::Hide(std::uint32_t id)
     h.rect = FTable->OuterRect(*w);
     h.managed = w->wmState.value.has_value() || FTable->WindowManagerPresent();
     h.netWmState = w->netWmState.value;
+    h.hiddenAt = std::chrono::steady_clock::now();
+    // In the save-set, the server maps the window again if this program's connection ends;
+    // a window manager takes that map of an iconified window as a request to show it.
+    xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
+    if (CanIconify(*w))
+        Iconify(id, h);
+    else
+        Withdraw(id, h);
+    FHidden[id] = std::move(h);
+}
+
+bool X11WindowSystem::CanIconify(const X11WindowTable::Window& w) const
+{
+    // A window manager iconifies a transient window together with the window it belongs
+    // to, and may refuse splash screens; those are let go of instead.
+    const X11WindowTable::Window* top = FTable->TopOf(w);
+    return FTable->WindowManagerPresent() && w.wmState.value == kNormalState && top && top->id != w.id &&
+           w.transientFor.value == XCB_NONE && w.windowType.value != FTable->Atoms()._NET_WM_WINDOW_TYPE_SPLASH;
+}
+
+void X11WindowSystem::Iconify(std::uint32_t id, Hidden& h)
+{
+    const X11Atoms& a = FTable->Atoms();
+    h.iconified = true;
+    h.skipTaskbarAdded = std::find(h.netWmState.begin(), h.netWmState.end(), a._NET_WM_STATE_SKIP_TASKBAR) ==
+                         h.netWmState.end();
+    // The mark comes first: whatever reaches the server after it, a later run can undo.
+    ReplaceCard32(FConn, id, a._VEXILON_HIDDEN_BY, XCB_ATOM_CARDINAL, {Guard(), h.skipTaskbarAdded ? 1u : 0u});
+    if (h.skipTaskbarAdded)
+        SendToWindowManager(id, a._NET_WM_STATE, 1 /* add */, a._NET_WM_STATE_SKIP_TASKBAR);
+    const unsigned sequence = SendToWindowManager(id, a.WM_CHANGE_STATE, kIconicState);
+    h.hideStamp = FTable->ReplyStamp(sequence);
+}
+
+void X11WindowSystem::Withdraw(std::uint32_t id, Hidden& h)
+{
+    const auto* w = FTable->Find(id);
     if (h.managed) {
         // A window manager places a window anew when it comes back unless its position
         // counts as asked for; the flag goes away again once the window is back.
@@ -299,13 +355,10 @@ void X11WindowSystem::Hide(std::uint32_t id)
             h.originalHints = hints;
         }
     }
-    // In the save-set, the server maps the window again if this program's connection ends.
-    xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
     const auto unmap = xcb_unmap_window(FConn, id);
     h.hideStamp = FTable->ReplyStamp(unmap.sequence);
     if (h.managed)
         SendWithdrawal(id);
-    FHidden[id] = std::move(h);
 }
 
 void X11WindowSystem::SendWithdrawal(std::uint32_t id)
@@ -322,10 +375,46 @@ void X11WindowSystem::SendWithdrawal(std::uint32_t id)
                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer);
 }
 
+unsigned X11WindowSystem::SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = id;
+    ev.type = type;
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    ev.data.data32[3] = 2;  // for _NET_WM_STATE: asked for by a pager-like tool
+    char buffer[32] = {};
+    std::memcpy(buffer, &ev, sizeof ev);
+    return xcb_send_event(FConn, 0, FTable->Root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer)
+        .sequence;
+}
+
+xcb_window_t X11WindowSystem::Guard()
+{
+    // An input-only window of this connection's own: the server destroys it when the
+    // connection ends, which tells a later run whose marks are left over.
+    if (FGuard == 0) {
+        FGuard = xcb_generate_id(FConn);
+        const std::uint32_t values[] = {1};
+        xcb_create_window(FConn, 0, FGuard, FTable->Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+    }
+    return FGuard;
+}
+
 void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
 {
     const auto* w = FTable->Find(id);
     const X11Atoms& a = FTable->Atoms();
+    if (h.iconified) {
+        // Asked for the normal state, a window manager that supports it shows the window
+        // without raising or focusing it; the map below is the standard request, for the
+        // others, and is ignored by the first kind once the window is shown.
+        SendToWindowManager(id, a.WM_CHANGE_STATE, kNormalState);
+    }
     if (h.managed || FTable->WindowManagerPresent()) {
         // A user time of 0 tells the window manager not to give the window the focus; the
         // old value is read in the same go and put back once the window is managed again.
@@ -337,11 +426,21 @@ void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
             xcb_get_property(FConn, 0, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 0, 1).sequence;
         ReplaceCard32(FConn, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, {0});
     }
-    if (!h.netWmState.empty())
+    if (!h.iconified && !h.netWmState.empty())
         ReplaceCard32(FConn, id, a._NET_WM_STATE, XCB_ATOM_ATOM, h.netWmState);
     const auto map = xcb_map_window(FConn, id);
     h.showStamp = FTable->ReplyStamp(map.sequence);
+    h.shownAt = std::chrono::steady_clock::now();
     h.showing = true;
+}
+
+void X11WindowSystem::UndoIconify(std::uint32_t id, Hidden& h)
+{
+    const X11Atoms& a = FTable->Atoms();
+    if (h.skipTaskbarAdded)
+        SendToWindowManager(id, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR);
+    h.skipTaskbarAdded = false;
+    xcb_delete_property(FConn, id, a._VEXILON_HIDDEN_BY);
 }
 
 void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
@@ -362,6 +461,8 @@ void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
         else
             xcb_delete_property(FConn, id, XCB_ATOM_WM_NORMAL_HINTS);
     }
+    if (h.iconified)
+        UndoIconify(id, h);
     xcb_change_save_set(FConn, XCB_SET_MODE_DELETE, id);
     FHidden.erase(id);
 }
@@ -372,6 +473,7 @@ void X11WindowSystem::Advance()
     std::vector<std::uint32_t> ids;
     for (const auto& [id, h] : FHidden)
         ids.push_back(id);
+    const auto now = std::chrono::steady_clock::now();
     for (std::uint32_t id : ids) {
         auto it = FHidden.find(id);
         Hidden& h = it->second;
@@ -382,13 +484,32 @@ void X11WindowSystem::Advance()
             FHidden.erase(it);  // closed while hidden
             continue;
         }
+        const bool stateNews = w->wmState.stamp > (h.showing ? h.showStamp : h.hideStamp);
         if (h.showing) {
-            const bool taken = w->wmState.stamp > h.showStamp && w->wmState.value &&
-                               (*w->wmState.value == kNormalState || *w->wmState.value == kIconicState);
+            const bool normal = w->wmState.value == kNormalState;
+            bool taken = stateNews && w->wmState.value && (normal || (!h.iconified && *w->wmState.value == kIconicState));
+            // A window manager may animate the frame back from its icon: until the frame is
+            // back where it was (or a second has passed), the window keeps its old rectangle.
+            if (taken && h.iconified && FTable->IsViewable(*w) && FTable->OuterRect(*w) != h.rect &&
+                now - h.shownAt < std::chrono::seconds(1))
+                taken = false;
             const bool mappedWithoutManager =
                 !FTable->WindowManagerPresent() && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
             if (taken || mappedWithoutManager)
                 Finish(id, h);
+            continue;
+        }
+        if (h.iconified) {
+            if (stateNews && w->wmState.value == kIconicState) {
+                h.iconicSeen = true;
+            } else if (stateNews && (h.iconicSeen || w->wmState.value != kNormalState)) {
+                Finish(id, h);  // shown again by someone else, or withdrawn by its program
+            } else if (!h.iconicSeen && now - h.hiddenAt > std::chrono::seconds(1)) {
+                // The window manager did not iconify it: let go of it the other way.
+                UndoIconify(id, h);
+                h.iconified = false;
+                Withdraw(id, h);
+            }
             continue;
         }
         if (w->mapped.value && w->mapped.stamp > h.hideStamp) {
@@ -403,4 +524,63 @@ void X11WindowSystem::Advance()
             h.stateRewritten = true;
         }
     }
+}
+
+int X11WindowSystem::RecoverLeftovers(std::chrono::milliseconds waitForExit)
+{
+    const X11Atoms& a = FTable->Atoms();
+    struct Mark {
+        xcb_window_t window;
+        xcb_window_t guard;
+        bool skipTaskbarAdded;
+    };
+    // Every window's mark is read in one go; a window without one costs a short reply.
+    std::vector<std::pair<xcb_window_t, xcb_get_property_cookie_t>> cookies;
+    for (xcb_window_t id : FTable->TopLevels())
+        cookies.emplace_back(id, xcb_get_property(FConn, 0, id, a._VEXILON_HIDDEN_BY, XCB_ATOM_CARDINAL, 0, 2));
+    std::vector<Mark> marks;
+    for (auto& [id, cookie] : cookies) {
+        XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(FConn, cookie, nullptr));
+        auto items = X11Properties::Card32List(r.get());
+        if (items && items->size() == 2 && (*items)[0] != FGuard)
+            marks.push_back({id, (*items)[0], (*items)[1] == 1});
+    }
+    const auto deadline = std::chrono::steady_clock::now() + waitForExit;
+    int recovered = 0;
+    for (;;) {
+        std::vector<Mark> alive;
+        std::vector<xcb_get_window_attributes_cookie_t> guards;
+        for (const Mark& m : marks)
+            guards.push_back(xcb_get_window_attributes(FConn, m.guard));
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            XcbReply<xcb_get_window_attributes_reply_t> g(xcb_get_window_attributes_reply(FConn, guards[i], nullptr));
+            if (g) {
+                alive.push_back(marks[i]);  // its run is still there
+                continue;
+            }
+            const Mark& m = marks[i];
+            if (m.skipTaskbarAdded)
+                SendToWindowManager(m.window, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR);
+            xcb_delete_property(FConn, m.window, a._VEXILON_HIDDEN_BY);
+            if (const auto* w = FTable->Find(m.window); w && w->wmState.value == kIconicState) {
+                SendToWindowManager(m.window, a.WM_CHANGE_STATE, kNormalState);
+                xcb_map_window(FConn, m.window);
+            }
+            ++recovered;
+        }
+        marks = std::move(alive);
+        if (marks.empty() || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ProcessPendingEvents();
+    }
+    xcb_flush(FConn);
+    Sync();
+    return recovered;
+}
+
+int X11WindowSystem::RecoverLeftoversOn(const char* displayName, std::chrono::milliseconds waitForExit)
+{
+    std::unique_ptr<X11WindowSystem> ws = Connect(displayName);
+    return ws ? ws->RecoverLeftovers(waitForExit) : 0;
 }

@@ -5,9 +5,17 @@
 // current, so a refresh when nothing changed sends no request to the server. Hiding and
 // showing are requests sent without waiting for replies. A window this program hides is in
 // its save-set, so the server itself maps it again if the program dies.
+//
+// Under a window manager that frames its windows, a window is hidden by iconifying it and
+// taking it out of the task bar, so the manager keeps it with everything it knows of it and
+// shows it again without managing it anew. Windows the manager treats as a group with
+// others (transients) and windows it does not iconify are let go of instead: unmapped and
+// withdrawn.
 
 #include "platform/WindowSystem.h"
+#include "platform/x11/X11WindowTable.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,7 +25,6 @@
 
 struct xcb_connection_t;
 class QSocketNotifier;
-class X11WindowTable;
 struct X11Atoms;
 
 class X11WindowSystem : public WindowSystem {
@@ -36,12 +43,20 @@ public:
     xcb_connection_t* Connection() const { return FConn; }
     // True while a window manager announces itself on the root window.
     bool WindowManagerPresent() const;
+    // True when the server shows the window now: it and its frame are mapped.
+    bool IsOnScreen(HWND hWnd) const;
     // True while a window hidden here has not been taken back by the window manager after showing.
     bool ShowPending() const;
     // A test telling the windows created on the given connection (all of Qt's windows, say).
     static std::function<bool(HWND)> WindowsOfConnection(xcb_connection_t* conn);
     // Installs the own-window test for Qt's windows when Qt runs on X11; false when it does not.
     bool UseQtWindowsAsOwn();
+    // Undoes what a run that died left on the windows it had iconified: their task-bar entry,
+    // and the iconified state if the server's save-set did not bring them back. Waits up to
+    // the given time for the server to notice that such a run is gone. Returns how many.
+    int RecoverLeftovers(std::chrono::milliseconds waitForExit = std::chrono::milliseconds(0));
+    // Connects to the display, undoes what a run that just ended left behind, and disconnects.
+    static int RecoverLeftoversOn(const char* displayName, std::chrono::milliseconds waitForExit);
 
     BOOL EnumWindows(WNDENUMPROC func, LPARAM lParam) override;
     BOOL IsWindowVisible(HWND hWnd) override;
@@ -59,6 +74,11 @@ private:
     struct Hidden {
         bool showing = false;                // shown again, waiting for the window manager
         bool managed = false;                // a window manager had it when it was hidden
+        bool iconified = false;              // hidden by iconifying it: the manager keeps it
+        bool iconicSeen = false;             // the manager has said it is iconified
+        bool skipTaskbarAdded = false;       // this program took it out of the task bar
+        std::chrono::steady_clock::time_point hiddenAt;
+        std::chrono::steady_clock::time_point shownAt;
         TRect rect;                          // its outer rectangle when it was hidden
         std::vector<std::uint32_t> netWmState;
         bool stateRewritten = false;
@@ -72,7 +92,13 @@ private:
 
     X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
     void Hide(std::uint32_t id);
+    bool CanIconify(const X11WindowTable::Window& w) const;
+    void Iconify(std::uint32_t id, Hidden& h);
+    void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
+    unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
+    void UndoIconify(std::uint32_t id, Hidden& h);
+    xcb_window_t Guard();
     void Show(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
     void Advance();
@@ -82,5 +108,6 @@ private:
     std::unique_ptr<X11WindowTable> FTable;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
+    xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose
     bool FProcessing = false;
 };

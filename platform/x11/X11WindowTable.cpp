@@ -125,7 +125,7 @@ void X11WindowTable::QueryAll(const Window& w)
     FQueries.push_back({QueryKind::Geometry, w.id, XCB_NONE, xcb_get_geometry(FConn, w.id).sequence});
     const xcb_atom_t atoms[] = {FAtoms.WM_STATE, FAtoms._NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
                                 FAtoms._NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms._NET_WM_STATE,
-                                FAtoms._NET_WM_USER_TIME_WINDOW};
+                                FAtoms._NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
     for (xcb_atom_t a : atoms)
         QueryProperty(w.id, a);
 }
@@ -196,7 +196,7 @@ bool X11WindowTable::IsKeptProperty(xcb_atom_t a) const
 {
     return a == FAtoms.WM_STATE || a == FAtoms._NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
            a == FAtoms._NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms._NET_WM_STATE ||
-           a == FAtoms._NET_WM_USER_TIME_WINDOW;
+           a == FAtoms._NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
 }
 
 void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, const xcb_get_property_reply_t* r)
@@ -229,6 +229,8 @@ void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t sta
         w.netWmState.Set(X11Properties::Card32List(r).value_or(std::vector<std::uint32_t>()), stamp);
     } else if (atom == FAtoms._NET_WM_USER_TIME_WINDOW) {
         w.userTimeWindow.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
+    } else if (atom == XCB_ATOM_WM_TRANSIENT_FOR) {
+        w.transientFor.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
     }
 }
 

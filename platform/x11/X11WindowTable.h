@@ -66,6 +66,7 @@ public:
         Stamped<std::optional<std::vector<std::uint32_t>>> normalHints;
         Stamped<std::vector<std::uint32_t>> netWmState;
         Stamped<xcb_window_t> userTimeWindow;
+        Stamped<xcb_window_t> transientFor;  // WM_TRANSIENT_FOR, or none
     };
 
     // Works on the given connection and screen; the atoms must belong to that connection.

@@ -188,6 +188,32 @@ INSTANTIATE_TEST_SUITE_P(X, Ending,
                                            EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    ASSERT_EQ(windows.size(), 2u);
+    const TPoint other = CellCentre(s, 1, 0);
+    s.Click(other.X, other.Y);
+    // Under openbox the windows are iconified and taken out of the task bar.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) {
+            return !s.Probe().Viewable(w) && HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR");
+        });
+    }));
+    s.Signal(SIGKILL);
+    s.Wait();
+    // The server maps them again; the program's watchdog gives back their task-bar entries.
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] {
+            return s.Probe().Viewable(w) && !HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR") &&
+                   !s.Probe().Card32(w, "_VEXILON_HIDDEN_BY");
+        })) << "window " << w;
+}
+
 class AutoHide : public ::testing::TestWithParam<WmCase> {};
 
 TEST_P(AutoHide, HidesAtTheRightEdgeAfterTheDelayAndTheStripBringsItBack)

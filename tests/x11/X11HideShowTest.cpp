@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <memory>
 
@@ -39,24 +40,45 @@ protected:
         return ws;
     }
     // True when the window is on the screen and, under a window manager, managed in a frame.
-    bool Shown(xcb_window_t w)
+    bool OnScreen(xcb_window_t w)
     {
         if (!Probe().Viewable(w))
             return false;
         if (!FWithWm)
             return true;
-        auto state = Probe().Card32(w, "WM_STATE");
-        return Probe().TopOf(w) != w && state && !state->empty() && (*state)[0] == 1;
+        return Probe().TopOf(w) != w && WmState(w) == 1;
     }
-    // True when the window is off the screen and, under a window manager, let go by it.
+    // OnScreen, with nothing left of the hiding: in the task bar, and unmarked.
+    bool Shown(xcb_window_t w)
+    {
+        return OnScreen(w) && !HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") && !Probe().Card32(w, "_VEXILON_HIDDEN_BY");
+    }
+    // True when the window is off the screen and, under a window manager, either iconified
+    // and out of the task bar, or let go of by it.
     bool Gone(xcb_window_t w)
     {
-        if (Probe().MapState(w) != XCB_MAP_STATE_UNMAPPED)
+        if (Probe().Viewable(w))
             return false;
         if (!FWithWm)
-            return true;
+            return Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED;
+        return Iconified(w) || (Probe().TopOf(w) == w && WmState(w) <= 0 && Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED);
+    }
+    // True when the window manager keeps the window iconified, out of the task bar and off the screen.
+    bool Iconified(xcb_window_t w)
+    {
+        const xcb_window_t top = Probe().TopOf(w);
+        return top != w && WmState(w) == 3 && HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") &&
+               Probe().MapState(top) == XCB_MAP_STATE_UNMAPPED;
+    }
+    int WmState(xcb_window_t w)
+    {
         auto state = Probe().Card32(w, "WM_STATE");
-        return Probe().TopOf(w) == w && (!state || state->empty() || (*state)[0] == 0);
+        return state && !state->empty() ? static_cast<int>((*state)[0]) : -1;
+    }
+    bool HasState(xcb_window_t w, const std::string& atom)
+    {
+        auto s = Probe().Card32(w, "_NET_WM_STATE");
+        return s && std::count(s->begin(), s->end(), Probe().Atom(atom)) > 0;
     }
     xcb_window_t Open(XProbe::WindowSpec spec)
     {
@@ -66,12 +88,7 @@ protected:
     }
     bool HasMaximized(xcb_window_t w)
     {
-        auto s = Probe().Card32(w, "_NET_WM_STATE");
-        if (!s)
-            return false;
-        const xcb_atom_t v = Probe().Atom("_NET_WM_STATE_MAXIMIZED_VERT");
-        const xcb_atom_t h = Probe().Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
-        return std::count(s->begin(), s->end(), v) == 1 && std::count(s->begin(), s->end(), h) == 1;
+        return HasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && HasState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
     }
 
     std::unique_ptr<XSession> FSession;
@@ -111,6 +128,11 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
         ws->Sync();
         return Gone(plain) && Gone(maxed);
     }));
+    if (FWithWm) {
+        // Kept by the window manager, iconified and out of the task bar.
+        EXPECT_TRUE(Iconified(plain));
+        EXPECT_TRUE(Iconified(maxed));
+    }
     // Hidden windows keep the rectangle they had on the screen.
     EXPECT_EQ(Rect(*ws, plain), plainRect);
     EXPECT_EQ(Rect(*ws, maxed), maxedRect);
@@ -130,13 +152,90 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
     EXPECT_EQ(Rect(*ws, plain), plainRect);
     EXPECT_TRUE(HasMaximized(maxed));
     EXPECT_EQ(Probe().FocusWindow(), focused);
-    // What the recipe changed on the way is put back: no position flag, no user time.
+    // What the recipe changed on the way is put back: no position flag, no user time, no
+    // mark, back in the task bar (Shown checks the last two).
     EXPECT_FALSE(Probe().Card32(plain, "WM_NORMAL_HINTS"));
     EXPECT_FALSE(Probe().Card32(plain, "_NET_WM_USER_TIME"));
     // Showing what is shown changes nothing.
     ws->ShowWindow(HWND(plain), SW_SHOWNA);
     ws->Sync();
     EXPECT_TRUE(Shown(plain));
+}
+
+// The order, topmost first, in which the windows' frames are stacked on the screen.
+std::vector<xcb_window_t> StackingOf(XProbe& probe, const std::vector<xcb_window_t>& windows)
+{
+    std::vector<xcb_window_t> order;
+    for (xcb_window_t top : probe.RootChildrenTopFirst())
+        for (xcb_window_t w : windows)
+            if (probe.TopOf(w) == top)
+                order.push_back(w);
+    return order;
+}
+
+TEST_P(X11HideShow, HideThenShowTopmostFirstKeepsTheStackingOrder)
+{
+    std::vector<xcb_window_t> windows;
+    for (int i = 0; i < 4; ++i)
+        windows.push_back(Open({.title = "stacked " + std::to_string(i), .rect = {60 + 40 * i, 60 + 30 * i, 360 + 40 * i, 300 + 30 * i}}));
+    const std::vector<xcb_window_t> before = StackingOf(Probe(), windows);
+    ASSERT_EQ(before.size(), windows.size());
+    auto ws = Backend();
+    // As a desktop switch does it: in the order of the enumeration, topmost first.
+    for (xcb_window_t w : before)
+        ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return Gone(w); });
+    }));
+    for (xcb_window_t w : before)
+        ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->ShowPending() && std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return Shown(w); });
+    }));
+    EXPECT_EQ(StackingOf(Probe(), windows), before);
+}
+
+TEST_P(X11HideShow, AWindowTheManagerWillNotIconifyIsLetGoOfInstead)
+{
+    if (!FWithWm)
+        GTEST_SKIP() << "about a window manager";
+    // openbox does not iconify windows of the dock type.
+    const xcb_window_t w = Open({.title = "stubborn", .rect = {200, 150, 420, 300}, .type = "DOCK"});
+    const TRect before = Probe().OuterRect(w);
+    auto ws = Backend();
+    EXPECT_TRUE(ws->ShowWindow(HWND(w), SW_HIDE));
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Probe().TopOf(w) == w && Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED;
+    }));
+    EXPECT_FALSE(Probe().Card32(w, "_VEXILON_HIDDEN_BY"));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Shown(w) && !ws->ShowPending();
+    }));
+    EXPECT_EQ(Probe().OuterRect(w), before);
+}
+
+TEST_P(X11HideShow, AnotherRunLeavesWhatALiveOneHidAlone)
+{
+    if (!FWithWm)
+        GTEST_SKIP() << "about iconified windows";
+    const xcb_window_t w = Open({.title = "kept hidden"});
+    auto ws = Backend();
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return Iconified(w);
+    }));
+    EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::milliseconds(0)), 0);
+    Probe().Sync();
+    EXPECT_TRUE(Iconified(w));
+    // The run that hid it, ending normally, shows it and gives its task-bar entry back.
+    ws.reset();
+    EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
 }
 
 TEST_P(X11HideShow, UserTimeAndHintsOfTheWindowAreKept)
@@ -260,16 +359,26 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
     close(ready[0]);
     EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Gone(w); }); }));
     if (FWithWm) {
-        // The window manager dropped the state when it let go; the hider puts it back.
         EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]); }));
     }
 
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    // The server maps every window of the dead hider's save-set; the window manager takes
+    // that as the request to show an iconified window.
+    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return OnScreen(w); }); }));
     if (FWithWm) {
         EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]) && Probe().OuterRect(ids[0]) == before[0]; }));
+        // Left out of the task bar until a later run undoes what the dead one marked.
+        EXPECT_TRUE(HasState(ids[1], "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::seconds(5)), 5);
+    } else {
+        EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::seconds(5)), 0);
+    }
+    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+    if (FWithWm) {
+        EXPECT_TRUE(HasMaximized(ids[0]));
     }
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_EQ(Probe().OuterRect(ids[i]), before[i]) << "window " << i;
@@ -298,7 +407,7 @@ TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
     ws->ShowWindow(HWND(w), SW_HIDE);
     ASSERT_TRUE(XProbe::WaitFor([&] {
         ws->Sync();
-        return s.Probe().TopOf(w) == w && !s.Probe().Viewable(w);
+        return !s.Probe().Viewable(w);
     }));
     EXPECT_EQ(Rect(*ws, w), before);
     ws->ShowWindow(HWND(w), SW_SHOWNA);

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include <cstdlib>
 
-XSession::XSession(bool withWm, int width, int height)
+XSession::XSession(bool withWm, int width, int height, bool animateIconify)
 {
     FServer = std::make_unique<XvfbServer>(width, height);
     FProbe = std::make_unique<XProbe>(FServer->Display());
@@ -17,6 +18,18 @@ XSession::XSession(bool withWm, int width, int height)
     if (!mkdtemp(tmpl))
         throw std::runtime_error("mkdtemp failed");
     FHome = tmpl;
+    if (!animateIconify) {
+        // openbox reads its settings from the session's own configuration folder first.
+        std::ifstream in("/etc/xdg/openbox/rc.xml");
+        std::stringstream rc;
+        rc << in.rdbuf();
+        std::string text = rc.str();
+        const std::string on = "<animateIconify>yes</animateIconify>";
+        if (const auto at = text.find(on); at != std::string::npos)
+            text.replace(at, on.size(), "<animateIconify>no</animateIconify>");
+        std::filesystem::create_directories(FHome + "/.config/openbox");
+        std::ofstream(FHome + "/.config/openbox/rc.xml") << text;
+    }
     FWm = ChildProcess({"openbox", "--sm-disable"}, Env());
     if (!XProbe::WaitFor([&] { return FProbe->WindowManagerReady(); }, 20000))
         throw std::runtime_error("openbox did not start");

@@ -11,8 +11,9 @@
 
 class XSession {
 public:
-    // Starts Xvfb (and openbox when withWm), waiting until openbox has announced itself.
-    explicit XSession(bool withWm, int width = 1024, int height = 768);
+    // Starts Xvfb (and openbox when withWm), waiting until openbox has announced itself;
+    // animateIconify false turns openbox's iconify animation off.
+    explicit XSession(bool withWm, int width = 1024, int height = 768, bool animateIconify = true);
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
