@@ -177,15 +177,20 @@ void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
     X11WindowSystem& ws = *scene.ws;
     double hideSeconds = 0;
     double showSeconds = 0;
+    double hideRequests = 0;
+    double showRequests = 0;
+    xcb_connection_t* conn = ws.Connection();
     for (auto _ : state) {
         // Hidden once no window is on the screen any more (under openbox: once it has
         // iconified them, its animation included).
         const auto t0 = std::chrono::steady_clock::now();
+        const unsigned s0 = NextSequence(conn);
         for (xcb_window_t w : scene.windows)
             ws.ShowWindow(HWND(w), SW_HIDE);
         xcb_flush(ws.Connection());
         WaitUntil(ws, scene.windows, false);
         const auto t1 = std::chrono::steady_clock::now();
+        const unsigned s1 = NextSequence(conn);
         // Shown once every window is on the screen again where it was, and the window
         // manager has it back (its animation included).
         for (xcb_window_t w : scene.windows)
@@ -193,8 +198,11 @@ void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
         xcb_flush(ws.Connection());
         WaitUntil(ws, scene.windows, true);
         const auto t2 = std::chrono::steady_clock::now();
+        const unsigned s2 = NextSequence(conn);
         hideSeconds += std::chrono::duration<double>(t1 - t0).count();
         showSeconds += std::chrono::duration<double>(t2 - t1).count();
+        hideRequests += s1 - s0 - 1;  // the no-operations that read the numbers not counted
+        showRequests += s2 - s1 - 1;
         state.PauseTiming();
         // Settled before the next round: no window left in the middle of anything.
         XProbe::WaitFor([&] {
@@ -205,6 +213,8 @@ void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
     }
     state.counters["hide_ms"] = benchmark::Counter(hideSeconds * 1000, benchmark::Counter::kAvgIterations);
     state.counters["show_ms"] = benchmark::Counter(showSeconds * 1000, benchmark::Counter::kAvgIterations);
+    state.counters["hide_requests"] = benchmark::Counter(hideRequests, benchmark::Counter::kAvgIterations);
+    state.counters["show_requests"] = benchmark::Counter(showRequests, benchmark::Counter::kAvgIterations);
 }
 
 void BM_HideShowNoWm(benchmark::State& state)

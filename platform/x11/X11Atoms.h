@@ -22,6 +22,8 @@ struct X11Atoms {
     xcb_atom_t _NET_CLIENT_LIST = XCB_ATOM_NONE;
     xcb_atom_t _NET_CURRENT_DESKTOP = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_WINDOW_TYPE = XCB_ATOM_NONE;
+    xcb_atom_t _NET_REQUEST_FRAME_EXTENTS = XCB_ATOM_NONE;
+    xcb_atom_t _NET_FRAME_EXTENTS = XCB_ATOM_NONE;
     // The window types in the order of the window-manager hints standard; DESKTOP and DOCK first.
     xcb_atom_t _NET_WM_WINDOW_TYPE_DESKTOP = XCB_ATOM_NONE;
     xcb_atom_t _NET_WM_WINDOW_TYPE_DOCK = XCB_ATOM_NONE;

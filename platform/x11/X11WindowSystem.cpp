@@ -102,6 +102,7 @@ void X11WindowSystem::ProcessPendingEvents()
     if (FProcessing)
         return;
     FProcessing = true;
+    AskWindowManager();
     FTable->ProcessPendingEvents();
     Advance();
     xcb_flush(FConn);
@@ -305,6 +306,7 @@ void X11WindowSystem::Hide(std::uint32_t id)
     h.managed = w->wmState.value.has_value() || FTable->WindowManagerPresent();
     h.netWmState = w->netWmState.value;
     h.hiddenAt = std::chrono::steady_clock::now();
+    FNextTimeLimit = std::min(FNextTimeLimit, h.hiddenAt + std::chrono::seconds(1));
     // In the save-set, the server maps the window again if this program's connection ends;
     // a window manager takes that map of an iconified window as a request to show it.
     xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
@@ -328,14 +330,31 @@ void X11WindowSystem::Iconify(std::uint32_t id, Hidden& h)
 {
     const X11Atoms& a = FTable->Atoms();
     h.iconified = true;
-    h.skipTaskbarAdded = std::find(h.netWmState.begin(), h.netWmState.end(), a._NET_WM_STATE_SKIP_TASKBAR) ==
-                         h.netWmState.end();
+    // Out of the task bar already on its own account; not when this program took it out last
+    // time and the window manager may not have put it back yet.
+    h.skipTaskbarAdded = FSkipTaskbarRemoved.count(id) ||
+                         std::find(h.netWmState.begin(), h.netWmState.end(), a._NET_WM_STATE_SKIP_TASKBAR) ==
+                             h.netWmState.end();
     // The mark comes first: whatever reaches the server after it, a later run can undo.
     ReplaceCard32(FConn, id, a._VEXILON_HIDDEN_BY, XCB_ATOM_CARDINAL, {Guard(), h.skipTaskbarAdded ? 1u : 0u});
     if (h.skipTaskbarAdded)
         SendToWindowManager(id, a._NET_WM_STATE, 1 /* add */, a._NET_WM_STATE_SKIP_TASKBAR);
     const unsigned sequence = SendToWindowManager(id, a.WM_CHANGE_STATE, kIconicState);
     h.hideStamp = FTable->ReplyStamp(sequence);
+    h.question = FQuestionsAsked + 1;
+    FQuestionNeeded = true;
+    ScheduleProcessing();
+}
+
+void X11WindowSystem::AskWindowManager()
+{
+    // One question after every batch of iconify requests, not one per window.
+    if (!FQuestionNeeded)
+        return;
+    FQuestionNeeded = false;
+    SendToWindowManager(Guard(), FTable->Atoms()._NET_REQUEST_FRAME_EXTENTS, 0);
+    ++FQuestionsAsked;
+    xcb_flush(FConn);
 }
 
 void X11WindowSystem::Withdraw(std::uint32_t id, Hidden& h)
@@ -369,10 +388,17 @@ void X11WindowSystem::SendWithdrawal(std::uint32_t id)
     ev.event = FTable->Root();
     ev.window = id;
     ev.from_configure = 0;
+    SendToRoot(&ev, sizeof ev);
+}
+
+unsigned X11WindowSystem::SendToRoot(const void* event, std::size_t size)
+{
+    // Sent to the root as the window manager listens there; an X event is always 32 bytes.
     char buffer[32] = {};
-    std::memcpy(buffer, &ev, sizeof ev);
-    xcb_send_event(FConn, 0, FTable->Root(),
-                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer);
+    std::memcpy(buffer, event, std::min(size, sizeof buffer));
+    return xcb_send_event(FConn, 0, FTable->Root(),
+                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer)
+        .sequence;
 }
 
 unsigned X11WindowSystem::SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1)
@@ -385,11 +411,7 @@ unsigned X11WindowSystem::SendToWindowManager(std::uint32_t id, xcb_atom_t type,
     ev.data.data32[0] = d0;
     ev.data.data32[1] = d1;
     ev.data.data32[3] = 2;  // for _NET_WM_STATE: asked for by a pager-like tool
-    char buffer[32] = {};
-    std::memcpy(buffer, &ev, sizeof ev);
-    return xcb_send_event(FConn, 0, FTable->Root(),
-                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer)
-        .sequence;
+    return SendToRoot(&ev, sizeof ev);
 }
 
 xcb_window_t X11WindowSystem::Guard()
@@ -398,9 +420,10 @@ xcb_window_t X11WindowSystem::Guard()
     // connection ends, which tells a later run whose marks are left over.
     if (FGuard == 0) {
         FGuard = xcb_generate_id(FConn);
-        const std::uint32_t values[] = {1};
+        const std::uint32_t values[] = {1, XCB_EVENT_MASK_PROPERTY_CHANGE};
         xcb_create_window(FConn, 0, FGuard, FTable->Root(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, values);
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+        FTable->CountFrameExtentsOn(FGuard);
     }
     return FGuard;
 }
@@ -431,6 +454,7 @@ void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
     const auto map = xcb_map_window(FConn, id);
     h.showStamp = FTable->ReplyStamp(map.sequence);
     h.shownAt = std::chrono::steady_clock::now();
+    FNextTimeLimit = std::min(FNextTimeLimit, h.shownAt + std::chrono::seconds(1));
     h.showing = true;
 }
 
@@ -438,7 +462,8 @@ void X11WindowSystem::UndoIconify(std::uint32_t id, Hidden& h)
 {
     const X11Atoms& a = FTable->Atoms();
     if (h.skipTaskbarAdded)
-        SendToWindowManager(id, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR);
+        FSkipTaskbarRemoved[id] = FTable->ReplyStamp(
+            SendToWindowManager(id, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR));
     h.skipTaskbarAdded = false;
     xcb_delete_property(FConn, id, a._VEXILON_HIDDEN_BY);
 }
@@ -469,13 +494,45 @@ void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
 
 void X11WindowSystem::Advance()
 {
-    // Moves every hidden or showing window on by what the events just told.
-    std::vector<std::uint32_t> ids;
-    for (const auto& [id, h] : FHidden)
-        ids.push_back(id);
+    // Moves every hidden or showing window on by what the events just told; a window nothing
+    // was told of is looked at only when one of the time limits below may have run out.
+    std::optional<std::vector<xcb_window_t>> changed = FTable->TakeChanged();
+    ForgetSkipTaskbarRemovals(changed);
+    if (FHidden.empty())
+        return;
     const auto now = std::chrono::steady_clock::now();
+    const std::uint64_t answers = FTable->FrameExtentsWritten();
+    const bool answered = answers != FAnswersSeen;
+    if (answered) {
+        FAnswersSeen = answers;
+        FLastProgress = now;
+    }
+    std::vector<std::uint32_t> ids;
+    if (!changed || answered || now >= FNextTimeLimit) {
+        for (const auto& [id, h] : FHidden)
+            ids.push_back(id);
+        FNextTimeLimit = std::chrono::steady_clock::time_point::max();
+    } else {
+        for (xcb_window_t id : *changed)
+            if (FHidden.count(id))
+                ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
+    // First what the window manager has iconified, so that its progress counts for the rest.
     for (std::uint32_t id : ids) {
         auto it = FHidden.find(id);
+        const auto* w = FTable->Find(id);
+        if (w && it->second.iconified && !it->second.showing && !it->second.iconicSeen &&
+            w->wmState.stamp > it->second.hideStamp && w->wmState.value == kIconicState) {
+            it->second.iconicSeen = true;
+            FLastProgress = now;
+        }
+    }
+    for (std::uint32_t id : ids) {
+        auto it = FHidden.find(id);
+        if (it == FHidden.end())
+            continue;
         Hidden& h = it->second;
         const auto* w = FTable->Find(id);
         if (!w) {
@@ -490,9 +547,13 @@ void X11WindowSystem::Advance()
             bool taken = stateNews && w->wmState.value && (normal || (!h.iconified && *w->wmState.value == kIconicState));
             // A window manager may animate the frame back from its icon: until the frame is
             // back where it was (or a second has passed), the window keeps its old rectangle.
-            if (taken && h.iconified && FTable->IsViewable(*w) && FTable->OuterRect(*w) != h.rect &&
-                now - h.shownAt < std::chrono::seconds(1))
-                taken = false;
+            if (taken && h.iconified && FTable->IsViewable(*w) && FTable->OuterRect(*w) != h.rect) {
+                const auto limit = h.shownAt + std::chrono::seconds(1);
+                if (now < limit) {
+                    taken = false;
+                    FNextTimeLimit = std::min(FNextTimeLimit, limit);
+                }
+            }
             const bool mappedWithoutManager =
                 !FTable->WindowManagerPresent() && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
             if (taken || mappedWithoutManager)
@@ -500,15 +561,22 @@ void X11WindowSystem::Advance()
             continue;
         }
         if (h.iconified) {
-            if (stateNews && w->wmState.value == kIconicState) {
-                h.iconicSeen = true;
-            } else if (stateNews && (h.iconicSeen || w->wmState.value != kNormalState)) {
+            if (stateNews && w->wmState.value != kIconicState && (h.iconicSeen || w->wmState.value != kNormalState)) {
                 Finish(id, h);  // shown again by someone else, or withdrawn by its program
-            } else if (!h.iconicSeen && now - h.hiddenAt > std::chrono::seconds(1)) {
-                // The window manager did not iconify it: let go of it the other way.
-                UndoIconify(id, h);
-                h.iconified = false;
-                Withdraw(id, h);
+            } else if (!h.iconicSeen) {
+                // The window manager has handled the request and not iconified it; or, from a
+                // manager that does not answer, no progress for a second: let go of it the
+                // other way. One that answers gets longer before it counts as stuck.
+                const bool refused = h.question <= FQuestionsAsked && h.question <= FAnswersSeen;
+                const auto limit = std::max(h.hiddenAt, FLastProgress) +
+                                   (FAnswersSeen ? std::chrono::seconds(10) : std::chrono::seconds(1));
+                if (refused || now > limit) {
+                    UndoIconify(id, h);
+                    h.iconified = false;
+                    Withdraw(id, h);
+                } else {
+                    FNextTimeLimit = std::min(FNextTimeLimit, limit);
+                }
             }
             continue;
         }
@@ -524,6 +592,26 @@ void X11WindowSystem::Advance()
             h.stateRewritten = true;
         }
     }
+}
+
+void X11WindowSystem::ForgetSkipTaskbarRemovals(const std::optional<std::vector<xcb_window_t>>& changed)
+{
+    // Done once the window's state, read after the request, is without the flag; or the window is gone.
+    const xcb_atom_t skip = FTable->Atoms()._NET_WM_STATE_SKIP_TASKBAR;
+    auto done = [&](std::uint32_t id, std::uint64_t stamp) {
+        const auto* w = FTable->Find(id);
+        return !w || (w->netWmState.stamp > stamp &&
+                      std::find(w->netWmState.value.begin(), w->netWmState.value.end(), skip) == w->netWmState.value.end());
+    };
+    if (FSkipTaskbarRemoved.empty())
+        return;
+    if (!changed) {
+        std::erase_if(FSkipTaskbarRemoved, [&](const auto& entry) { return done(entry.first, entry.second); });
+        return;
+    }
+    for (xcb_window_t id : *changed)
+        if (auto it = FSkipTaskbarRemoved.find(id); it != FSkipTaskbarRemoved.end() && done(id, it->second))
+            FSkipTaskbarRemoved.erase(it);
 }
 
 int X11WindowSystem::RecoverLeftovers(std::chrono::milliseconds waitForExit)

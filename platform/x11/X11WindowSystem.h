@@ -76,6 +76,7 @@ private:
         bool managed = false;                // a window manager had it when it was hidden
         bool iconified = false;              // hidden by iconifying it: the manager keeps it
         bool iconicSeen = false;             // the manager has said it is iconified
+        std::uint64_t question = 0;          // the question to the manager that follows the request
         bool skipTaskbarAdded = false;       // this program took it out of the task bar
         std::chrono::steady_clock::time_point hiddenAt;
         std::chrono::steady_clock::time_point shownAt;
@@ -96,11 +97,14 @@ private:
     void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
+    unsigned SendToRoot(const void* event, std::size_t size);
     unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
     void UndoIconify(std::uint32_t id, Hidden& h);
     xcb_window_t Guard();
     void Show(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
+    void AskWindowManager();
+    void ForgetSkipTaskbarRemovals(const std::optional<std::vector<xcb_window_t>>& changed);
     void Advance();
     void ScheduleProcessing();
 
@@ -109,5 +113,18 @@ private:
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
     xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose
+    // The window manager handles requests in order: a question sent after a batch of them (a
+    // request for frame extents, answered by writing them) tells when it has handled them all.
+    bool FQuestionNeeded = false;
+    std::uint64_t FQuestionsAsked = 0;
+    std::uint64_t FAnswersSeen = 0;
+    // When the window manager last answered or iconified a window this program asked it to:
+    // while it is still working through a long list of requests, none of them counts as refused.
+    std::chrono::steady_clock::time_point FLastProgress;
+    // Windows this program asked to put back in the task bar, with the request's stamp, until
+    // their state says it is done.
+    std::unordered_map<std::uint32_t, std::uint64_t> FSkipTaskbarRemoved;
+    // The earliest moment a time limit of a hidden or showing window may run out.
+    std::chrono::steady_clock::time_point FNextTimeLimit = std::chrono::steady_clock::time_point::max();
     bool FProcessing = false;
 };

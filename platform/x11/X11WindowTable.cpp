@@ -99,6 +99,7 @@ void X11WindowTable::Forget(xcb_window_t id)
     Window* w = FindMutable(id);
     if (!w)
         return;
+    Touch(id);
     if (w->top) {
         StackRemove(id);
         const std::vector<xcb_window_t> inner = w->inner;
@@ -144,6 +145,7 @@ void X11WindowTable::RunQueries()
     queries.swap(FQueries);
     FQueuedProperties.clear();
     for (const Query& q : queries) {
+        Touch(q.window);
         xcb_generic_error_t* error = nullptr;
         switch (q.kind) {
         case QueryKind::Attributes: {
@@ -532,6 +534,32 @@ void X11WindowTable::ProcessPendingEvents()
     xcb_flush(FConn);
 }
 
+void X11WindowTable::Touch(xcb_window_t id)
+{
+    if (FChangedAll)
+        return;
+    if (FChanged.size() > 4 * FWindows.size() + 1024) {
+        // Not asked for in a long while: cheaper to look at everything than to keep the list.
+        FChanged.clear();
+        FChangedAll = true;
+        return;
+    }
+    FChanged.push_back(id);
+    if (const Window* w = Find(id))
+        FChanged.insert(FChanged.end(), w->inner.begin(), w->inner.end());
+}
+
+std::optional<std::vector<xcb_window_t>> X11WindowTable::TakeChanged()
+{
+    std::vector<xcb_window_t> changed;
+    changed.swap(FChanged);
+    if (FChangedAll) {
+        FChangedAll = false;
+        return std::nullopt;
+    }
+    return changed;
+}
+
 void X11WindowTable::Handle(const xcb_generic_event_t* ev)
 {
     const std::uint8_t type = ev->response_type & 0x7F;
@@ -555,6 +583,7 @@ void X11WindowTable::Handle(const xcb_generic_event_t* ev)
         break;
     case XCB_MAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_map_notify_event_t*>(ev);
+        Touch(e->window);
         if (Window* w = FindMutable(e->window); w && stamp >= w->born) {
             w->mapped.Set(true, stamp);
             w->overrideRedirect.Set(e->override_redirect != 0, stamp);
@@ -563,12 +592,14 @@ void X11WindowTable::Handle(const xcb_generic_event_t* ev)
     }
     case XCB_UNMAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(ev);
+        Touch(e->window);
         if (Window* w = FindMutable(e->window); w && stamp >= w->born)
             w->mapped.Set(false, stamp);
         break;
     }
     case XCB_GRAVITY_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_gravity_notify_event_t*>(ev);
+        Touch(e->window);
         if (Window* w = FindMutable(e->window); w && stamp >= w->born) {
             Geometry g = w->geometry.value;
             g.x = e->x;
@@ -579,6 +610,7 @@ void X11WindowTable::Handle(const xcb_generic_event_t* ev)
     }
     case XCB_CIRCULATE_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_circulate_notify_event_t*>(ev);
+        Touch(e->window);
         const Window* w = Find(e->window);
         if (w && w->top && e->event == FRoot && stamp >= FStackStamp && stamp >= w->born) {
             if (e->place == XCB_PLACE_ON_TOP)
@@ -601,6 +633,7 @@ void X11WindowTable::Handle(const xcb_generic_event_t* ev)
 
 void X11WindowTable::OnCreate(const xcb_create_notify_event_t* e, std::uint64_t stamp)
 {
+    Touch(e->window);
     if (e->parent != FRoot || stamp < FStackStamp)
         return;
     if (const Window* old = Find(e->window)) {
@@ -619,6 +652,7 @@ void X11WindowTable::OnCreate(const xcb_create_notify_event_t* e, std::uint64_t 
 
 void X11WindowTable::OnDestroy(const xcb_destroy_notify_event_t* e, std::uint64_t stamp)
 {
+    Touch(e->window);
     if (e->window == FWmCheckWindow)
         FNeedWmCheck = true;
     const Window* w = Find(e->window);
@@ -631,6 +665,7 @@ void X11WindowTable::OnDestroy(const xcb_destroy_notify_event_t* e, std::uint64_
 
 void X11WindowTable::OnReparent(const xcb_reparent_notify_event_t* e, std::uint64_t stamp)
 {
+    Touch(e->window);
     Window* w = FindMutable(e->window);
     if (w && stamp < w->born)
         return;
@@ -679,6 +714,7 @@ void X11WindowTable::OnReparent(const xcb_reparent_notify_event_t* e, std::uint6
 
 void X11WindowTable::OnConfigure(const xcb_configure_notify_event_t* e, std::uint64_t stamp)
 {
+    Touch(e->window);
     if (e->window == FRoot) {
         // The server also tells a change of the monitors (RandR's SetMonitor) this way.
         FScreenWidth = e->width;
@@ -697,11 +733,14 @@ void X11WindowTable::OnConfigure(const xcb_configure_notify_event_t* e, std::uin
 
 void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint64_t stamp)
 {
+    Touch(e->window);
     if (e->window == FRoot) {
         if (e->atom == FAtoms._NET_SUPPORTING_WM_CHECK)
             FNeedWmCheck = true;
         return;
     }
+    if (e->window == FAnswerWindow && e->atom == FAtoms._NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
+        ++FAnswers;
     Window* w = FindMutable(e->window);
     if (!w || stamp < w->born || !IsKeptProperty(e->atom))
         return;
@@ -715,6 +754,7 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
 
 void X11WindowTable::Resync()
 {
+    FChangedAll = true;
     const auto cookie = xcb_query_tree(FConn, FRoot);
     XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(FConn, cookie, nullptr));
     if (tree)
@@ -723,6 +763,7 @@ void X11WindowTable::Resync()
 
 void X11WindowTable::CheckWindowManager()
 {
+    FChangedAll = true;
     FWmCheckWindow = XCB_NONE;
     XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
         FConn, xcb_get_property(FConn, 0, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), nullptr));
@@ -761,6 +802,7 @@ void X11WindowTable::ReadMonitors()
 void X11WindowTable::Break()
 {
     FBroken = true;
+    FChangedAll = true;
     FWindows.clear();
     FStack.clear();
     FQueries.clear();

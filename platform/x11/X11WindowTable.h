@@ -101,6 +101,17 @@ public:
     // The rectangle bounding all active monitors; the whole screen without monitors.
     TRect VirtualScreen() const;
 
+    // The windows whose entries changed since the last call, a frame's change counted for the
+    // windows inside it; none when anything may have changed (the table was read anew or the
+    // window manager came or went).
+    std::optional<std::vector<xcb_window_t>> TakeChanged();
+
+    // Counts from now on the frame extents the window manager writes on this window, which it
+    // does once for every request for them, in the order of the requests.
+    void CountFrameExtentsOn(xcb_window_t id) { FAnswerWindow = id; }
+    // How many times the window manager has written the frame extents on that window.
+    std::uint64_t FrameExtentsWritten() const { return FAnswers; }
+
     // The stamp a reply to the request with this sequence number carries.
     std::uint64_t ReplyStamp(unsigned sequence);
     // The screen's root window.
@@ -142,6 +153,7 @@ private:
     void StackPlace(xcb_window_t id, xcb_window_t above);
     void StackTop(xcb_window_t id);
 
+    void Touch(xcb_window_t id);
     void Handle(const xcb_generic_event_t* ev);
     void OnCreate(const xcb_create_notify_event_t* e, std::uint64_t stamp);
     void OnDestroy(const xcb_destroy_notify_event_t* e, std::uint64_t stamp);
@@ -168,6 +180,11 @@ private:
 
     std::uint64_t FSequenceBase = 0;    // the high bits of the newest sequence number seen
     std::uint32_t FLastSequence = 0;
+
+    std::vector<xcb_window_t> FChanged;
+    xcb_window_t FAnswerWindow = XCB_NONE;
+    std::uint64_t FAnswers = 0;
+    bool FChangedAll = true;
 
     bool FNeedResync = false;
     bool FNeedWmCheck = false;

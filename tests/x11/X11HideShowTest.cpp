@@ -86,6 +86,28 @@ protected:
         EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
         return w;
     }
+    // Handles the backend's events until the window is iconified and out of the task bar.
+    bool WaitIconified(X11WindowSystem& ws, xcb_window_t w)
+    {
+        return XProbe::WaitFor([&] {
+            ws.Sync();
+            return Iconified(w);
+        });
+    }
+    // Handles the backend's events until the window is back and nothing of the hiding is left.
+    bool WaitShown(X11WindowSystem& ws, xcb_window_t w)
+    {
+        return XProbe::WaitFor([&] {
+            ws.Sync();
+            return Shown(w) && !ws.ShowPending();
+        });
+    }
+    // Keeps the window manager stopped (busy, as far as anyone can tell) while it lives.
+    struct PausedWm {
+        explicit PausedWm(ChildProcess& wm) : FWm(wm) { FWm.Signal(SIGSTOP); }
+        ~PausedWm() { FWm.Signal(SIGCONT); }
+        ChildProcess& FWm;
+    };
     bool HasMaximized(xcb_window_t w)
     {
         return HasState(w, "_NET_WM_STATE_MAXIMIZED_VERT") && HasState(w, "_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -217,6 +239,61 @@ TEST_P(X11HideShow, AWindowTheManagerWillNotIconifyIsLetGoOfInstead)
         return Shown(w) && !ws->ShowPending();
     }));
     EXPECT_EQ(Probe().OuterRect(w), before);
+}
+
+TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndNotTakenAsRefusing)
+{
+    if (!FWithWm)
+        GTEST_SKIP() << "about a window manager";
+    const xcb_window_t w = Open({.title = "patient", .rect = {100, 100, 400, 300}});
+    auto ws = Backend();
+    // Once: the manager has answered this program before.
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(WaitIconified(*ws, w));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ASSERT_TRUE(WaitShown(*ws, w));
+    for (int i = 0; i < 5; ++i) {
+        usleep(20000);
+        ws->Sync();  // everything the manager did is in the backend's table
+    }
+    {
+        // Then the manager is busy for longer than a second while the request waits.
+        PausedWm paused(FSession->WindowManager());
+        ws->ShowWindow(HWND(w), SW_HIDE);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+        while (std::chrono::steady_clock::now() < until) {
+            ws->Sync();
+            usleep(20000);
+        }
+    }
+    // Iconified once it gets to it, not let go of as a window it would not iconify.
+    EXPECT_TRUE(WaitIconified(*ws, w));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    EXPECT_TRUE(WaitShown(*ws, w));
+}
+
+TEST_P(X11HideShow, HiddenAgainAtOnceAfterAShowGoesOutOfTheTaskBarToo)
+{
+    if (!FWithWm)
+        GTEST_SKIP() << "about the task bar";
+    const xcb_window_t w = Open({.title = "back and forth"});
+    auto ws = Backend();
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(WaitIconified(*ws, w));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->ShowPending();
+    }));
+    {
+        // Hidden again before the window manager has put it back in the task bar.
+        PausedWm paused(FSession->WindowManager());
+        ws->ShowWindow(HWND(w), SW_HIDE);
+        ws->Sync();
+    }
+    EXPECT_TRUE(WaitIconified(*ws, w));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    EXPECT_TRUE(WaitShown(*ws, w));
 }
 
 TEST_P(X11HideShow, AnotherRunLeavesWhatALiveOneHidAlone)
