@@ -46,6 +46,12 @@ TPoint CellCentre(ProgramSession& s, int col, int row)
 std::vector<xcb_window_t> OpenWindows(ProgramSession& s, ChildProcess& tool, int n)
 {
     auto ids = s.X().StartTool({"-n", std::to_string(n), "--geometry", "300x200+60+80"}, tool);
+    // All of them on the screen, then time for a few of the program's refresh ticks (one every
+    // 300 ms): a switch before a tick has seen a window leaves that window where it is.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return s.Probe().Viewable(w); });
+    }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
     EXPECT_TRUE(XProbe::WaitFor([&] {
         const TRect c = s.Client();
         return s.HasPixel(TRect{2, 2, c.Width() / 2 - 2, c.Height() / 3 - 2}, 0xFFFFFF);
