@@ -275,7 +275,9 @@ TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
         return stable;
     }));
     EXPECT_NE(translated, plain) << "the menu bar reads Fichier";
-    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Width() == 100; })) << "Width is no string property";
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Width() == 100; }))
+        << "Width is no string property; outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width()
+        << "x" << s.Outer().Height();
 
     ChildProcess dump({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp"), "FMain"}, s.X().Env());
     ASSERT_EQ(dump.Wait(10000), 0);
