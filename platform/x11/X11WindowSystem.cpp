@@ -342,8 +342,10 @@ void X11WindowSystem::Iconify(std::uint32_t id, Hidden& h)
     const unsigned sequence = SendToWindowManager(id, a.WM_CHANGE_STATE, kIconicState);
     h.hideStamp = FTable->ReplyStamp(sequence);
     h.question = FQuestionsAsked + 1;
-    FQuestionNeeded = true;
-    ScheduleProcessing();
+    if (!FQuestionNeeded) {
+        FQuestionNeeded = true;
+        ScheduleProcessing();  // once for the batch: the question goes out when it is done
+    }
 }
 
 void X11WindowSystem::AskWindowManager()
