@@ -7,6 +7,8 @@
 
 namespace {
 
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t';
@@ -122,7 +124,12 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName))
 {
     const TFileText file = ReadWholeFile(FFileName);
     FReadFailed = file.Error != 0 && file.Error != ENOENT;
-    Parse(file.Text);
+    // Some editors start a UTF-8 file with a byte-order mark: it is no part of the first line,
+    // and it is not written back.
+    std::string_view text = file.Text;
+    if (text.starts_with(kUtf8ByteOrderMark))
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    Parse(text);
 }
 
 void TIniFile::Parse(std::string_view text)

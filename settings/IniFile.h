@@ -31,7 +31,8 @@ public:
     // Room for the key names of a section, each counted with one terminating zero byte.
     static constexpr std::size_t kSectionListBytes = 16384;
 
-    // Reads the file; a missing or unreadable file reads as empty.
+    // Reads the file, skipping a leading UTF-8 byte-order mark; a missing or unreadable file
+    // reads as empty.
     explicit TIniFile(std::string fileName);
 
     // The file this object reads and writes.

@@ -186,6 +186,18 @@ TEST_F(IniFileTest, SectionListingStopsAt16384Bytes)
     EXPECT_EQ(names.back(), "K00000000001023");
 }
 
+TEST_F(IniFileTest, LeadingByteOrderMarkIsSkippedAndNotWrittenBack)
+{
+    // Some editors start the file with a UTF-8 byte-order mark; the first header is still one.
+    TIniFile ini = Over("\xEF\xBB\xBF[S]\r\nA=1\r\n[T]\r\n\xEF\xBB\xBF" "B=2\r\n");
+    EXPECT_EQ(ini.ReadInteger("S", "A", 0), 1);
+    EXPECT_EQ(ini.ReadSection("S"), (std::vector<std::string>{"A"}));
+    EXPECT_EQ(ini.ReadInteger("T", "B", -1), -1) << "only a mark at the start of the file is skipped";
+    ini.WriteInteger("S", "C", 3);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), "[S]\r\nA=1\r\nC=3\r\n[T]\r\n\xEF\xBB\xBF" "B=2\r\n");
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty)
 {
     const TIniFile ini(dir.File("absent.ini"));

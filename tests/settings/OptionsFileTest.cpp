@@ -210,6 +210,37 @@ TEST_F(OptionsFileTest, EveryFieldAndTheListComeBack)
     EXPECT_EQ(WindowDragButton, ssLeft);
 }
 
+TEST_F(OptionsFileTest, FileStartingWithAByteOrderMarkReadsWholeAndSavesOneInterfaceSection)
+{
+    // A file written by the program and saved again by an editor that adds a UTF-8 byte-order mark.
+    TOptions saved(path);
+    saved.Cols = 5;
+    saved.Rows = 4;
+    saved.RefreshInterval = 750;
+    saved.ShowToolBar = false;
+    saved.ShowStatusBar = false;
+    saved.ShowMenu = false;
+    saved.ShowTitle = false;
+    saved.ShowInTaskBar = false;
+    saved.StayOnTop = false;
+    saved.ShowInSystemTray = false;
+    saved.Sizeble = true;
+    saved.SetMouseInvert(true);
+    saved.SimpleDraw = false;
+    saved.Save();
+    const std::string written = ReadBytes(path);
+    ASSERT_EQ(written.rfind("[Interface]\r\n", 0), 0u) << written;
+
+    const auto loaded = LoadFrom("\xEF\xBB\xBF" + written);
+    const auto loadedFields = Fields(*loaded);
+    const auto savedFields = Fields(saved);
+    for (std::size_t i = 0; i < loadedFields.size(); ++i)
+        EXPECT_EQ(loadedFields[i].second, savedFields[i].second) << loadedFields[i].first;
+
+    loaded->Save();
+    EXPECT_EQ(ReadBytes(path), written) << "no mark and a single [Interface]";
+}
+
 // ---- reading odd values -----------------------------------------------------------------------
 
 struct ValueCase {
