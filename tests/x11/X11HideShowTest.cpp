@@ -401,7 +401,8 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
         // A maximized window comes back maximized too: its state is written back as soon as
         // the window manager has let go of it.
         ASSERT_TRUE(Probe().Maximize(ids[0]));
-        ASSERT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(ids[0]).Width() == 1024; }));
+        ASSERT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(ids[0]) == TRect{0, 0, 1024, 768}; }))
+            << testing::PrintToString(Probe().OuterRect(ids[0]));
     }
     std::vector<TRect> before;
     for (xcb_window_t w : ids)
@@ -457,8 +458,12 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
     if (FWithWm) {
         EXPECT_TRUE(HasMaximized(ids[0]));
     }
+    // openbox brings an iconified window back with an animation that grows its frame from
+    // the bottom of the screen: the rectangle is the one it had once the animation is over.
     for (std::size_t i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(Probe().OuterRect(ids[i]), before[i]) << "window " << i;
+        EXPECT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(ids[i]) == before[i]; }))
+            << "window " << i << ": " << testing::PrintToString(Probe().OuterRect(ids[i])) << ", was "
+            << testing::PrintToString(before[i]);
 }
 
 TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)

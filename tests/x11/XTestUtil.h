@@ -5,8 +5,15 @@
 
 #include <xcb/xcb.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
+
+// Rectangles in failure messages as left,top widthxheight.
+inline void PrintTo(const TRect& r, std::ostream* os)
+{
+    *os << r.Left << "," << r.Top << " " << r.Width() << "x" << r.Height();
+}
 
 // Every top-level window EnumWindows reports, topmost first.
 inline std::vector<xcb_window_t> Enumerate(WindowSystem& ws)
