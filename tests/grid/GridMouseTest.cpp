@@ -192,6 +192,67 @@ TEST_P(GridMouse, StatusTextNamesTheWindowUnderThePointer)
     EXPECT_EQ(FGrid->StatusText(), QString("B2(ClassB)"));
 }
 
+// The grid in a window of its own, with the raises of that window counted (Qt tells a
+// widget it was raised by a z-order change event) and when they came among the calls.
+class RaiseCounter : public QObject {
+public:
+    explicit RaiseCounter(const SimWindowSystem& ws) : FWs(ws) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ZOrderChange)
+            FCallsAtRaise.push_back(FWs.Calls().size());
+        return false;
+    }
+    const SimWindowSystem& FWs;
+    std::vector<std::size_t> FCallsAtRaise;
+};
+
+struct RaiseCase {
+    const char* name;
+    bool stayOnTop;
+};
+
+class GridSwitchRaise : public GridFixture, public ::testing::WithParamInterface<RaiseCase> {
+protected:
+    void TearDown() override
+    {
+        GridFixture::TearDown();  // the grid goes before the window that holds it
+        FWindow.reset();
+    }
+    std::unique_ptr<QWidget> FWindow;
+};
+
+TEST_P(GridSwitchRaise, TheWindowIsRaisedAfterASwitchOnlyWhenItStaysOnTop)
+{
+    Options->StayOnTop = GetParam().stayOnTop;
+    Options->SetMouseInvert(false);
+    FWindow = std::make_unique<QWidget>();
+    MakeGrid();
+    FGrid->setParent(FWindow.get());
+    FWindow->resize(203, 233);
+    FWindow->show();
+    AddToCurrent("A", "ClassA", {0, 0, 512, 384});
+    AddTo(Desktop(1, 1), "B", "ClassB", {512, 384, 1024, 768});
+    PaintNow();
+    FWs.ClearCalls();
+    RaiseCounter raises(FWs);
+    FWindow->installEventFilter(&raises);
+
+    Press(Qt::LeftButton, Qt::LeftButton, kOnB);
+    Release(Qt::LeftButton, Qt::NoButton, kOnB);
+    FWindow->removeEventFilter(&raises);
+    ASSERT_EQ(FGrid->CurrentVDesktop(), Desktop(1, 1));
+    ASSERT_EQ(FWs.Calls().size(), 2u) << "A hidden, B shown";
+    if (GetParam().stayOnTop)
+        EXPECT_EQ(raises.FCallsAtRaise, (std::vector<std::size_t>{2})) << "once, above the windows just shown";
+    else
+        EXPECT_TRUE(raises.FCallsAtRaise.empty()) << raises.FCallsAtRaise.size() << " raises";
+}
+
+INSTANTIATE_TEST_SUITE_P(StayOnTop, GridSwitchRaise,
+                         ::testing::Values(RaiseCase{"Set", true}, RaiseCase{"NotSet", false}),
+                         [](const ::testing::TestParamInfo<RaiseCase>& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Buttons, GridMouse,
                          ::testing::Values(Roles{"LeftSwitchesRightDrags", false, Qt::LeftButton, Qt::RightButton},
                                            Roles{"RightSwitchesLeftDrags", true, Qt::RightButton, Qt::LeftButton}),
