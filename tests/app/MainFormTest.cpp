@@ -177,6 +177,51 @@ TEST_F(MainForm, TitleAndSizebleStates)
     EXPECT_TRUE(Saved()->Sizeble);
 }
 
+struct StartStateCase {
+    const char* name;
+    bool showTitle;
+    bool sizeble;
+    bool itemEnabled;  // the sizing-border item
+    bool itemChecked;
+    TFormBorderStyle border;
+    bool thickFrame;
+};
+
+void PrintTo(const StartStateCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SizebleAtStart : public MainFormFixture, public ::testing::WithParamInterface<StartStateCase> {};
+
+TEST_P(SizebleAtStart, TheSizingBorderItemAndTheFrameFollowTheSettings)
+{
+    const StartStateCase& c = GetParam();
+    Options->ShowTitle = c.showTitle;
+    Options->Sizeble = c.sizeble;
+    Create();
+    EXPECT_EQ(FMain->ActionSizeble->Enabled(), c.itemEnabled);
+    EXPECT_EQ(FMain->ActionSizeble->Checked(), c.itemChecked);
+    // Both menus show it: the main menu's View and the tray popup's.
+    for (TMenuItem* item : {FMain->Sizeble1, FMain->Sizeble2}) {
+        EXPECT_EQ(item->QtAction()->isEnabled(), c.itemEnabled) << item->objectName().toStdString();
+        EXPECT_EQ(item->QtAction()->isChecked(), c.itemChecked) << item->objectName().toStdString();
+    }
+    EXPECT_EQ(FMain->BorderStyle(), c.border);
+    TCreateParams params;
+    FMain->CreateParams(params);
+    EXPECT_EQ((params.Style & WS_THICKFRAME) != 0, c.thickFrame);
+    EXPECT_EQ(Options->Sizeble, c.sizeble) << "starting changes no setting";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SizebleAtStart,
+    ::testing::Values(StartStateCase{"TitleNotSizeble", true, false, false, true, bsSizeable, true},
+                      StartStateCase{"TitleSizeble", true, true, false, true, bsSizeable, true},
+                      StartStateCase{"NoTitleNotSizeble", false, false, true, false, bsNone, false},
+                      StartStateCase{"NoTitleSizeble", false, true, true, true, bsNone, true}),
+    [](const ::testing::TestParamInfo<StartStateCase>& info) { return std::string(info.param.name); });
+
 struct ToggleCase {
     const char* name;
     TAction* TFMain::*action;
