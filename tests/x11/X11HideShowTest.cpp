@@ -3,7 +3,11 @@
 #include "XSession.h"
 #include "XTestUtil.h"
 
+#include "desktops/Clvdesktop.h"
+#include "desktops/Clvwindow.h"
+#include "platform/SimWindowSystem.h"
 #include "platform/x11/X11WindowSystem.h"
+#include "settings/Cloptions.h"
 
 #include <gtest/gtest.h>
 
@@ -182,6 +186,46 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
     ws->ShowWindow(HWND(plain), SW_SHOWNA);
     ws->Sync();
     EXPECT_TRUE(Shown(plain));
+}
+
+TEST_P(X11HideShow, AWindowItsProgramUnmappedStaysUnmappedThroughASwitch)
+{
+    const xcb_window_t w = Open({.title = "withdrawn by its program"});
+    auto ws = Backend();
+    ScopedWindowSystem scope(*ws);
+    TOptions options("/nonexistent/vexilon-x11-test.ini");
+    TOptions* previous = Options;
+    Options = &options;
+    TVDesktop desktop(0, 0);
+    desktop.Refresh();
+    ASSERT_EQ(desktop.FWindows->size(), 1u);
+
+    // Its program withdraws it after the last refresh: the desktop still lists it.
+    Probe().Unmap(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->IsWindowVisible(HWND(w)) && (!FWithWm || Probe().TopOf(w) == w);
+    })) << "let go of by the window manager";
+    // A switch away and back: hiding it does nothing, so showing it must do nothing either.
+    desktop.HideWindows();
+    desktop.ShowWindows();
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->ShowPending();
+    }));
+    // Whatever the backend asked of the server and the window manager came before this
+    // window's map request: once it is shown, everything before it is done.
+    Open({.title = "later"});
+    ws->Sync();
+    EXPECT_EQ(Probe().MapState(w), XCB_MAP_STATE_UNMAPPED);
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(w)));
+    EXPECT_FALSE(Probe().Card32(w, "_VEXILON_HIDDEN_BY")) << "not marked as hidden by this program";
+    if (FWithWm) {
+        EXPECT_EQ(Probe().TopOf(w), w) << "not managed again";
+        EXPECT_FALSE(HasState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
+    }
+    desktop.ClearWindows();
+    Options = previous;
 }
 
 // The order, topmost first, in which the windows' frames are stacked on the screen.
