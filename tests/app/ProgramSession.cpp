@@ -41,6 +41,17 @@ bool ProgramSession::Start()
         20000);
 }
 
+std::pair<int, std::vector<std::string>> ProgramSession::RunAgain(const std::vector<std::string>& args, int timeoutMs)
+{
+    std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", FExe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess run = ChildProcess::WithPipes(argv, FX.Env());
+    std::vector<std::string> lines;
+    while (const auto line = run.ReadLine(timeoutMs))
+        lines.push_back(*line);
+    return {run.Wait(timeoutMs), lines};
+}
+
 xcb_window_t ProgramSession::Form(const std::string& name)
 {
     // The forms as the translators' tool finds them: "name 0xid" lines.

@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProgramSession {
@@ -27,6 +28,12 @@ public:
     void Signal(int sig) { FProgram.Signal(sig); }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int Wait(int timeoutMs = 10000) { return FProgram.Wait(timeoutMs); }
+
+    // The program's copy that Start runs (in the session's folder).
+    const std::string& Exe() const { return FExe; }
+    // Runs the program's copy once more with these arguments until it ends; its exit status
+    // (-1 when it did not end in time) and the lines it wrote to its output and error streams.
+    std::pair<int, std::vector<std::string>> RunAgain(const std::vector<std::string>& args, int timeoutMs = 20000);
 
     XSession& X() { return FX; }
     XProbe& Probe() { return FX.Probe(); }
