@@ -2,9 +2,9 @@
 // The main window: the desktop grid with its tool bar, status bar, menus, tray icon and
 // timers; the view options, each saved at once; the predefined position and auto-hide.
 
-#include "FOAutoFill.h"
+#include "app/autofill/FOAutoFill.h"
 
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "platform/SimWindowSystem.h"
+#include "winsys/SimWindowSystem.h"
 
 #include <gtest/gtest.h>
 

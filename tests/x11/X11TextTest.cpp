@@ -1,5 +1,5 @@
 // Conversions of X property texts into UTF-8, without an X server.
-#include "platform/x11/X11Text.h"
+#include "winsys/x11/X11Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,391 @@
+#include "desktops/grid/CLVDesktops.h"
+
+#include "desktops/model/Clvdesktop.h"
+
+#include "toolkit/HintWindow.h"
+#include "toolkit/QtCanvas.h"
+#include "winsys/WindowSystem.h"
+#include "settings/Cloptions.h"
+
+#include <QCursor>
+#include <QEnterEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+
+namespace {
+
+QString Plain(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The text that names a window: its title, then its class in parentheses.
+std::string WindowText(TVWindow* W)
+{
+    return W->GetTitle() + "(" + W->GetWindowClassName() + ")";
+}
+
+}  // namespace
+
+TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
+{
+    resize(0, 0);
+    DraggedVWindow = nullptr;
+    CreateVDesktops();
+    FHintTimer = new TTimer(this);
+    FHintTimer->SetEnabled(false);
+    FHintTimer->SetInterval(Options->HintsInterval);
+    FHintTimer->OnTimer = [this](QObject* sender) { HintTimerTimer(sender); };
+    // Every pixel is painted at each paint; moves are wanted without a button held too.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+}
+
+TVDesktops::~TVDesktops()
+{
+    DeleteVDesktops();
+    delete FHintTimer;
+    FHintTimer = nullptr;
+}
+
+void TVDesktops::CreateVDesktops()
+{
+    const int cols = GridCols();
+    const int rows = GridRows();
+    FVDesktopList.reserve(static_cast<std::size_t>(cols * rows));
+    for (int row = 0; row < rows; ++row)
+        for (int col = 0; col < cols; ++col)
+            FVDesktopList.push_back(new TVDesktop(col, row));
+    FCurrentVDesktop = FVDesktopList.front();
+}
+
+void TVDesktops::DeleteVDesktops()
+{
+    while (!FVDesktopList.empty()) {
+        TVDesktop* d = FVDesktopList.front();
+        std::erase(FVDesktopList, d);
+        if (d == FDragSource)
+            FDragSource = nullptr;
+        delete d;
+    }
+    FCurrentVDesktop = nullptr;
+}
+
+void TVDesktops::RefreshCurrentVDesktop()
+{
+    if (FCurrentVDesktop)
+        FCurrentVDesktop->Refresh();
+}
+
+TVDesktop* TVDesktops::VDesktopAt(int X, int Y) const
+{
+    if (FVDesktopList.empty())
+        return nullptr;
+    const int cols = GridCols();
+    const int rows = GridRows();
+    const int cellWidth = width() / cols;
+    const int cellHeight = height() / rows;
+    // Points left of or above the grid (seen while the mouse is held) lie in no desktop.
+    if (cellWidth <= 0 || cellHeight <= 0 || X < 0 || Y < 0)
+        return nullptr;
+    const int row = Y / cellHeight;
+    const int col = X / cellWidth;
+    for (TVDesktop* d : FVDesktopList)
+        if (d->Row() == row && d->Col() == col)
+            return d;
+    return nullptr;
+}
+
+TVWindow* TVDesktops::VWindowAt(int X, int Y) const
+{
+    TVDesktop* d = VDesktopAt(X, Y);
+    return d ? d->VWindowAt(X, Y) : nullptr;
+}
+
+void TVDesktops::SwitchTo(TVDesktop* D)
+{
+    if (!D || D == FCurrentVDesktop)
+        return;
+    FCurrentVDesktop->HideWindows();
+    FCurrentVDesktop = D;
+    D->ShowWindows();
+    RepaintGrid();
+    if (Options->StayOnTop && parentWidget())
+        window()->raise();
+}
+
+void TVDesktops::StartDrag(int X, int Y)
+{
+    DraggedVWindow = VWindowAt(X, Y);
+    FDragSource = VDesktopAt(X, Y);
+}
+
+void TVDesktops::MoveVWindow(int X, int Y)
+{
+    if (!DraggedVWindow || !FDragSource)
+        return;
+    TVDesktop* target = VDesktopAt(X, Y);
+    TVWindow* dragged = DraggedVWindow;
+    TVDesktop* source = FDragSource;
+    if (!target || target == source) {
+        // Dropped where it came from, or outside the grid: the drag ends without a move.
+        CancelDrag();
+        return;
+    }
+    std::erase(source->FWindows, dragged);
+    target->FWindows.push_back(dragged);
+    RepaintGrid();
+    if (source == FCurrentVDesktop)
+        dragged->Hide();
+    else if (target == FCurrentVDesktop)
+        dragged->Show();
+    DraggedVWindow = nullptr;
+    FDragSource = nullptr;
+    RepaintGrid();
+}
+
+void TVDesktops::CancelDrag()
+{
+    TVWindow* dragged = DraggedVWindow;
+    DraggedVWindow = nullptr;
+    FDragSource = nullptr;
+    if (!dragged || FVDesktopList.empty())
+        return;
+    // An object that no list holds any more (its desktop refreshed it away) goes with the drag.
+    bool listed = false;
+    for (TVDesktop* d : FVDesktopList)
+        for (TVWindow* w : d->FWindows)
+            listed = listed || w == dragged;
+    if (!listed)
+        delete dragged;
+}
+
+void TVDesktops::ShowAllWindows()
+{
+    for (TVDesktop* d : FVDesktopList)
+        d->ShowWindows();
+}
+
+void TVDesktops::RestoreHiddenWindows()
+{
+    for (TVDesktop* d : FVDesktopList)
+        if (d != FCurrentVDesktop)
+            d->ShowWindows();
+}
+
+void TVDesktops::Rebuild()
+{
+    if (FRefreshTimer)
+        FRefreshTimer->SetEnabled(false);
+    ShowAllWindows();
+    DeleteVDesktops();
+    CreateVDesktops();
+    if (FRefreshTimer)
+        FRefreshTimer->SetEnabled(true);
+}
+
+void TVDesktops::RepaintGrid()
+{
+    repaint();
+}
+
+void TVDesktops::SetStatusText(const QString& text)
+{
+    if (text == FStatusText)
+        return;
+    FStatusText = text;
+    emit StatusTextChanged(FStatusText);
+}
+
+void TVDesktops::StartHintTimer()
+{
+    if (!Options->HintsEnabled)
+        return;
+    FHintTimer->SetInterval(Options->HintsInterval);
+    FHintTimer->SetEnabled(true);
+}
+
+void TVDesktops::Paint()
+{
+    // A new picture of the control's size at every paint; without a surface nothing is drawn
+    // and the control keeps what it shows.
+    TQtCanvas offscreen(width(), height());
+    if (!offscreen.HasSurface() || FVDesktopList.empty())
+        return;
+    try {
+        for (TVDesktop* d : FVDesktopList)
+            d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+        offscreen.Finish();
+        TQtCanvas control(this);
+        const TRect client{0, 0, width(), height()};
+        control.CopyRect(client, offscreen, client);
+    } catch (...) {
+        // A failed paint leaves the control as it was; the next paint tries again.
+    }
+}
+
+void TVDesktops::paintEvent(QPaintEvent*)
+{
+    Paint();
+}
+
+void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
+{
+    HideHint();
+    FHintTimer->SetEnabled(false);
+    if ((Shift & DesktopSwitchButton) && (Shift & WindowDragButton)) {
+        // The second button went down while the first was held: no drag, the menu instead.
+        SetScreenCursor(crDefault);
+        CancelDrag();
+        if (FMenu)
+            FMenu->popup(mapToGlobal(QPoint(X, Y)));
+        return;
+    }
+    if (Shift & DesktopSwitchButton) {
+        SwitchTo(VDesktopAt(X, Y));
+        return;
+    }
+    if (Shift & WindowDragButton) {
+        CancelDrag();
+        StartDrag(X, Y);
+    }
+}
+
+void TVDesktops::MouseMove(TShiftState Shift, int X, int Y)
+{
+    // Repeated notices without motion change nothing, not even the hint delay.
+    if (X == FLastMouseX && Y == FLastMouseY)
+        return;
+    FLastMouseX = X;
+    FLastMouseY = Y;
+    if (width() == 0 || height() == 0)
+        return;
+    HideHint();
+    FHintTimer->SetEnabled(false);
+    StartHintTimer();
+    if (Shift & DesktopSwitchButton)
+        return;
+    if ((Shift & WindowDragButton) && DraggedVWindow) {
+        SetScreenCursor(crDrag);
+        return;
+    }
+    TVWindow* w = VWindowAt(X, Y);
+    SetStatusText(w ? Plain(WindowText(w)) : QString());
+}
+
+void TVDesktops::MouseUp(TMouseButton, TShiftState, int X, int Y)
+{
+    StartHintTimer();
+    SetScreenCursor(crDefault);
+    MoveVWindow(X, Y);
+}
+
+void TVDesktops::HintTimerTimer(QObject*)
+{
+    FHintTimer->SetEnabled(false);
+    const QPoint cursor = QCursor::pos();
+    const QPoint p = mapFromGlobal(cursor);
+    // At most one hint: a new one replaces whatever is still shown.
+    HideHint();
+    if (TVWindow* w = VWindowAt(p.x(), p.y())) {
+        const std::string text = WindowText(w);
+        FHintWindow = new THintWindow(this);
+        FHintWindow->SetColor(Options->ColorVWindowHint);
+        const int tw = FHintWindow->Canvas().TextWidth(text);
+        const int th = FHintWindow->Canvas().TextHeight(text);
+        FHintWindow->ActivateHint({cursor.x(), cursor.y(), cursor.x() + tw + 8, cursor.y() + th + 4}, text);
+    } else if (TVDesktop* d = VDesktopAt(p.x(), p.y())) {
+        FHintWindow = new THintWindow(this);
+        FHintWindow->SetColor(Options->ColorVDesktopHint);
+        TSize extent;
+        const std::string text = d->GetHintText(FHintWindow->Canvas(), extent);
+        if (text.empty()) {
+            HideHint();
+            return;
+        }
+        FHintWindow->ActivateHint({cursor.x(), cursor.y(), cursor.x() + extent.cx + 8, cursor.y() + extent.cy + 4}, text);
+    }
+}
+
+void TVDesktops::HideHint()
+{
+    if (!FHintWindow)
+        return;
+    // Off the screen at once; the object goes when control is back in the event loop, since
+    // the window system may still be delivering a notice to it (an entry, while the grid
+    // handles the matching leave).
+    FHintWindow->hide();
+    FHintWindow->deleteLater();
+    FHintWindow = nullptr;
+}
+
+void TVDesktops::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == CM_MOUSEENTER)
+        CMMouseEnter(Message);
+    else if (Message.Msg == CM_MOUSELEAVE)
+        CMMouseLeave(Message);
+}
+
+void TVDesktops::CMMouseLeave(TMessage& Message)
+{
+    if (Options->HintsEnabled) {
+        HideHint();
+        FHintTimer->SetEnabled(false);
+    }
+    if (Message.Msg != 0 && Options->AutoHideEnabled && FAutoHideTimer)
+        FAutoHideTimer->SetEnabled(true);
+}
+
+void TVDesktops::CMMouseEnter(TMessage& Message)
+{
+    if (Message.Msg != 0)
+        StartHintTimer();
+    else
+        CMMouseLeave(Message);  // the main window's entry: no hint over its frame, no auto-hide
+    if (Options->AutoHideEnabled) {
+        if (FAutoHideTimer)
+            FAutoHideTimer->SetEnabled(false);
+        if (Hided && Hided() && RestoreFromHide)
+            RestoreFromHide();
+    }
+}
+
+void TVDesktops::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click is a press like any other.
+    mousePressEvent(event);
+}
+
+void TVDesktops::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseMove(ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    MouseUp(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
+}
+
+void TVDesktops::enterEvent(QEnterEvent*)
+{
+    TMessage message;
+    message.Msg = CM_MOUSEENTER;
+    Dispatch(message);
+}
+
+void TVDesktops::leaveEvent(QEvent*)
+{
+    TMessage message;
+    message.Msg = CM_MOUSELEAVE;
+    Dispatch(message);
+}
