@@ -72,7 +72,9 @@ public:
     // The settings file as section -> key -> value ("" sections when it does not exist).
     std::map<std::string, std::map<std::string, std::string>> Settings();
     // True when some pixel of a rectangle of the main window (client coordinates) has this colour.
-    bool HasPixel(TRect clientRect, std::uint32_t rgb);
+    bool HasPixel(TRect clientRect, std::uint32_t rgb) { return FindPixel(clientRect, rgb).has_value(); }
+    // The client point of the middle pixel of this colour in a rectangle of the main window, if any.
+    std::optional<TPoint> FindPixel(TRect clientRect, std::uint32_t rgb);
     // The pixels of a window (a hash that tells two pictures apart).
     std::size_t PictureHash(xcb_window_t w);
 
