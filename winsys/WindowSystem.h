@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class WorkspaceSystem;
+
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
 constexpr int SW_HIDE = 0;
@@ -47,6 +49,9 @@ public:
 
     // True for windows of the desktop shell itself (panels, the desktop background), which stay on every desktop.
     virtual bool IsShellWindow(HWND hWnd) = 0;
+
+    // The window manager's workspaces, when the backend can reach them now; null otherwise.
+    virtual WorkspaceSystem* Workspaces() { return nullptr; }
 
     // Installs the test that tells the program's own windows; they stay on every desktop.
     void SetOwnWindowTest(std::function<bool(HWND)> test) { FOwnWindowTest = std::move(test); }
