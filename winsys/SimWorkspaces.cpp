@@ -32,7 +32,7 @@ SimWorkspaces::Entry* SimWorkspaces::EntryOf(HWND window)
 
 void SimWorkspaces::Apply()
 {
-    for (HWND h : FTable.ZOrder()) {
+    for (HWND h : FTable.TopLevels()) {
         Entry* e = EntryOf(h);
         if (!e)
             continue;
@@ -53,7 +53,7 @@ void SimWorkspaces::ShowWorkspace(int workspace)
     if (workspace < 0 || workspace >= FCount)
         return;
     // Windows shown on the old workspace that the manager has not seen yet stay there.
-    for (HWND h : FTable.ZOrder())
+    for (HWND h : FTable.TopLevels())
         EntryOf(h);
     FCurrent = workspace;
     Apply();
@@ -64,7 +64,7 @@ void SimWorkspaces::Place(HWND window, int workspace)
     Entry* e = EntryOf(window);
     if (!e || (workspace != kEveryWorkspace && (workspace < 0 || workspace >= FCount)))
         return;
-    for (HWND h : FTable.ZOrder())
+    for (HWND h : FTable.TopLevels())
         EntryOf(h);
     e->sticky = workspace == kEveryWorkspace;
     if (!e->sticky)
@@ -75,7 +75,7 @@ void SimWorkspaces::Place(HWND window, int workspace)
 void SimWorkspaces::RequestCount(int count)
 {
     FRequests.push_back({Request::Count, HWND(), count, 0});
-    for (HWND h : FTable.ZOrder())
+    for (HWND h : FTable.TopLevels())
         EntryOf(h);
     FCount = std::clamp(count, 1, FMaxCount);
     // As window managers do: the windows of workspaces that go end up on the last one left.
