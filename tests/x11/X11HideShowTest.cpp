@@ -3,11 +3,11 @@
 #include "XSession.h"
 #include "XTestUtil.h"
 
-#include "desktops/Clvdesktop.h"
-#include "desktops/Clvwindow.h"
-#include "platform/SimWindowSystem.h"
-#include "platform/x11/X11WindowSystem.h"
+#include "desktops/model/Clvdesktop.h"
+#include "desktops/model/Clvwindow.h"
 #include "settings/Cloptions.h"
+#include "winsys/SimWindowSystem.h"
+#include "winsys/x11/X11WindowSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +198,7 @@ TEST_P(X11HideShow, AWindowItsProgramUnmappedStaysUnmappedThroughASwitch)
     Options = &options;
     TVDesktop desktop(0, 0);
     desktop.Refresh();
-    ASSERT_EQ(desktop.FWindows->size(), 1u);
+    ASSERT_EQ(desktop.FWindows.size(), 1u);
 
     // Its program withdraws it after the last refresh: the desktop still lists it.
     Probe().Unmap(w);

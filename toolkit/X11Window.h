@@ -1,0 +1,28 @@
+#pragma once
+// What the form layer asks of the X server about its own windows, on Qt's connection.
+// Every function does nothing (or answers "unknown") when the program does not run on X11.
+
+#include <QByteArray>
+#include <QMargins>
+
+#include <cstdint>
+#include <optional>
+
+class TX11Window {
+public:
+    // True when the program's windows live on an X server.
+    static bool Available();
+    // The atom of this name (0 without X11).
+    static std::uint32_t Atom(const char* name);
+    // The frame a window manager put around the window, while the window is viewable.
+    static std::optional<QMargins> FrameMargins(std::uint64_t window);
+    // True while the window is mapped (it may still wait for its window manager).
+    static bool IsMapped(std::uint64_t window);
+    // Adds or removes an EWMH state (such as "_NET_WM_STATE_SKIP_TASKBAR") on one of our windows.
+    static void SetNetWmState(std::uint64_t window, const char* state, bool on);
+    // Asks the window manager to activate the window (raise it, give it the focus, bring it back
+    // from being minimised) as a pager does, at server time time.
+    static void Activate(std::uint64_t window, std::uint32_t time);
+    // Sets a UTF8_STRING property on one of our windows.
+    static void SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value);
+};
