@@ -202,6 +202,10 @@ QMargins TForm::FrameMargins() const
 QRect TForm::OuterRect() const
 {
     CheckRefit();
+    // Read back in between, the old size would be taken for the new one and asked for again
+    // by the next move (a move keeps the size it reads).
+    if (FPendingSize && FOuter.isValid())
+        return FOuter;
     return geometry().marginsAdded(FrameMargins());
 }
 
@@ -209,9 +213,12 @@ void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
 {
     const QRect client = outer.marginsRemoved(m);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    const QRect wanted(client.topLeft(), size);
+    if (isVisible() && HandleAllocated() && wanted.size() != geometry().size() && TX11Window::Available())
+        FPendingSize = TPendingSize{wanted.size(), geometry().size()};
     if (!FResizable)
         setFixedSize(size);
-    setGeometry(QRect(client.topLeft(), size));
+    setGeometry(wanted);
     FOuter = outer;
     FMarginsUsed = m;
     // A hidden window gets its resize event only when shown: lay the client out now.
@@ -409,6 +416,7 @@ void TForm::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
+    FPendingSize.reset();
     if (FModalLoop)
         FModalLoop->exit();
     TApplication::CallEvent(OnHide, this);
@@ -547,6 +555,17 @@ void TForm::leaveEvent(QEvent* event)
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
+    if (eventType == "xcb_generic_event_t" && FPendingSize) {
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        if ((ev->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
+            const auto* cn = static_cast<const xcb_configure_notify_event_t*>(message);
+            const QSize now(cn->width, cn->height);
+            // The size asked for, or a third one (the window manager's own choice): answered.
+            // The size before is an answer to an earlier request.
+            if (cn->window == static_cast<xcb_window_t>(winId()) && now != FPendingSize->before)
+                FPendingSize.reset();
+        }
+    }
     if (eventType == "xcb_generic_event_t" && !ClientMessages().empty()) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {

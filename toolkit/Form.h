@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QEventLoop;
 #include <QMenuBar>
@@ -137,7 +138,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The outer rectangle now (the client rectangle grown by the frame).
+    // The outer rectangle now (the client rectangle grown by the frame); while the window
+    // manager has not answered a change of size, the rectangle asked for.
     QRect OuterRect() const;
     // The frame around the client window: measured on the display when shown, else the last one seen.
     QMargins FrameMargins() const;
@@ -173,6 +175,13 @@ private:
     mutable QMargins FMarginsUsed;
     mutable QMargins FLastMargins;
     bool FKeepClient = false;
+    // A change of the client's size asked of the window manager and not yet answered, with the
+    // size before it: answers to earlier requests, still on their way, tell nothing about it.
+    struct TPendingSize {
+        QSize requested;
+        QSize before;
+    };
+    std::optional<TPendingSize> FPendingSize;
     QTimer FRefitTimer;
     int FRefitTicks = 0;
 

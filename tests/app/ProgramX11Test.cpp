@@ -294,19 +294,36 @@ TEST_P(AutoHide, HidesAtTheRightEdgeAfterTheDelayAndTheStripBringsItBack)
 
 INSTANTIATE_TEST_SUITE_P(X, AutoHide, kWmCases, CaseName);
 
+// The picture of the main window once it is painted: the grid's background shows (the menu
+// bar, the tool bar and the grid are painted together) and two readings agree. 0 when not.
+std::size_t PaintedPicture(ProgramSession& s)
+{
+    constexpr std::uint32_t kGridBackground = 0xE0E0E0;
+    std::size_t last = 0;
+    std::size_t picture = 0;
+    const bool painted = XProbe::WaitFor(
+        [&] {
+            const TRect c = s.Client();
+            if (!s.HasPixel(TRect{0, 0, c.Width(), c.Height()}, kGridBackground))
+                return false;
+            const std::size_t h = s.PictureHash(s.MainWindow());
+            const bool stable = h == last;
+            last = h;
+            picture = h;
+            return stable;
+        },
+        20000);
+    return painted ? picture : 0;
+}
+
 TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
 {
     // The test build reads the dump's pointer file from its own folder.
     ProgramSession s(true, VEXILON_POINTER_PROGRAM);
     s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt") + "\n");
     ASSERT_TRUE(s.Start());
-    std::size_t plain = 0;
-    ASSERT_TRUE(XProbe::WaitFor([&] {
-        const std::size_t h = s.PictureHash(s.MainWindow());
-        const bool stable = h == plain;
-        plain = h;
-        return stable;
-    }));
+    const std::size_t plain = PaintedPicture(s);
+    ASSERT_NE(plain, 0u);
     s.Signal(SIGTERM);
     ASSERT_EQ(s.Wait(), 0);
 
@@ -318,13 +335,8 @@ TEST(Captions, CaptionFileChangesTheTitleMenuAndButtonsButNoNumbers)
                     u"FMain.TimerRefresh.Interval=5\r\n");
     ASSERT_TRUE(s.Start());
     EXPECT_TRUE(XProbe::WaitFor([&] { return Utf8Property(s.Probe(), s.MainWindow(), "_NET_WM_NAME") == "Fen\xC3\xAAtre"; }));
-    std::size_t translated = 0;
-    ASSERT_TRUE(XProbe::WaitFor([&] {
-        const std::size_t h = s.PictureHash(s.MainWindow());
-        const bool stable = h == translated;
-        translated = h;
-        return stable;
-    }));
+    const std::size_t translated = PaintedPicture(s);
+    ASSERT_NE(translated, 0u);
     EXPECT_NE(translated, plain) << "the menu bar reads Fichier";
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer().Width() == 100; }))
         << "Width is no string property; outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width()

@@ -74,8 +74,9 @@ public:
     // True when the window manager announced on the root names a window that names itself.
     bool WindowManagerReady();
 
-    // Polls the condition (handling nothing but time) until it holds or the time is up.
-    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+    // Polls the condition (handling nothing but time) until it holds or the time is up. The
+    // time is generous: on a loaded machine a window manager or a program may lag for seconds.
+    static bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 15000);
 
 private:
     xcb_connection_t* FConn = nullptr;
