@@ -202,23 +202,66 @@ QMargins TForm::FrameMargins() const
 QRect TForm::OuterRect() const
 {
     CheckRefit();
-    // Read back in between, the old size would be taken for the new one and asked for again
-    // by the next move (a move keeps the size it reads).
-    if (FPendingSize && FOuter.isValid())
-        return FOuter;
-    return geometry().marginsAdded(FrameMargins());
+    QRect outer = geometry().marginsAdded(FrameMargins());
+    if (FPendingMove) {
+        if (FPendingMove->left)
+            outer.moveLeft(*FPendingMove->left);
+        if (FPendingMove->top)
+            outer.moveTop(*FPendingMove->top);
+    }
+    return outer;
+}
+
+bool TForm::MoveShown(std::optional<int> left, std::optional<int> top)
+{
+    if (!HandleAllocated() || !isVisible() || !TX11Window::Available())
+        return false;
+    const QRect outer = OuterRect();
+    const QMargins m = FrameMargins();
+    FKeepClient = false;
+    if (!FOuter.isValid())
+        FOuter = outer;
+    if (left)
+        FOuter.moveLeft(*left);
+    if (top)
+        FOuter.moveTop(*top);
+    // Placing a window where it already is asks nothing of the window manager.
+    if (left && *left == outer.left())
+        left.reset();
+    if (top && *top == outer.top())
+        top.reset();
+    if (!left && !top)
+        return true;
+    TPendingMove pending = FPendingMove.value_or(TPendingMove{});
+    if (left)
+        pending.left = left;
+    if (top)
+        pending.top = top;
+    pending.sequence = TX11Window::Move(winId(), left ? std::optional<int>(*left + m.left()) : std::nullopt,
+                                        top ? std::optional<int>(*top + m.top()) : std::nullopt);
+    FPendingMove = pending;
+    return true;
+}
+
+void TForm::SetLeft(int value)
+{
+    if (!MoveShown(value, std::nullopt))
+        TWinControl::SetLeft(value);
+}
+
+void TForm::SetTop(int value)
+{
+    if (!MoveShown(std::nullopt, value))
+        TWinControl::SetTop(value);
 }
 
 void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
 {
     const QRect client = outer.marginsRemoved(m);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
-    const QRect wanted(client.topLeft(), size);
-    if (isVisible() && HandleAllocated() && wanted.size() != geometry().size() && TX11Window::Available())
-        FPendingSize = TPendingSize{wanted.size(), geometry().size()};
     if (!FResizable)
         setFixedSize(size);
-    setGeometry(wanted);
+    setGeometry(QRect(client.topLeft(), size));
     FOuter = outer;
     FMarginsUsed = m;
     // A hidden window gets its resize event only when shown: lay the client out now.
@@ -270,6 +313,7 @@ int TForm::Height() const
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
+    FPendingMove.reset();
     const QRect wanted(left, top, width, height);
     const QMargins m = FrameMargins();
     FKeepClient = false;
@@ -416,7 +460,7 @@ void TForm::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
     if (event->spontaneous())
         return;
-    FPendingSize.reset();
+    FPendingMove.reset();
     if (FModalLoop)
         FModalLoop->exit();
     TApplication::CallEvent(OnHide, this);
@@ -555,16 +599,14 @@ void TForm::leaveEvent(QEvent* event)
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    if (eventType == "xcb_generic_event_t" && FPendingSize) {
+    if (eventType == "xcb_generic_event_t" && FPendingMove) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
-        if ((ev->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY) {
-            const auto* cn = static_cast<const xcb_configure_notify_event_t*>(message);
-            const QSize now(cn->width, cn->height);
-            // The size asked for, or a third one (the window manager's own choice): answered.
-            // The size before is an answer to an earlier request.
-            if (cn->window == static_cast<xcb_window_t>(winId()) && now != FPendingSize->before)
-                FPendingSize.reset();
-        }
+        // The window manager's answer to the move (or the server's, without one) comes after
+        // the request: from then on the window is where the server has it.
+        if ((ev->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY &&
+            reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window == static_cast<xcb_window_t>(winId()) &&
+            static_cast<std::int32_t>(ev->full_sequence - FPendingMove->sequence) >= 0)
+            FPendingMove.reset();
     }
     if (eventType == "xcb_generic_event_t" && !ClientMessages().empty()) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -60,6 +61,10 @@ public:
     int Width() const override;
     int Height() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    // On the screen a change of position only moves the window: the size it has stays, even
+    // while the window manager is still answering an earlier change of size.
+    void SetLeft(int value) override;
+    void SetTop(int value) override;
     // Width of the client area.
     int ClientWidth() const;
     void SetClientWidth(int value);
@@ -138,9 +143,12 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The outer rectangle now (the client rectangle grown by the frame); while the window
-    // manager has not answered a change of size, the rectangle asked for.
+    // The outer rectangle now (the client rectangle grown by the frame); after a move not yet
+    // answered, at the place asked for.
     QRect OuterRect() const;
+    // Moves the shown window on X11 without asking for any size; false when it is not shown
+    // there (the caller sets the bounds instead).
+    bool MoveShown(std::optional<int> left, std::optional<int> top);
     // The frame around the client window: measured on the display when shown, else the last one seen.
     QMargins FrameMargins() const;
     // Puts the client rectangle where the outer rectangle outer leaves it, with the frame m.
@@ -175,13 +183,14 @@ private:
     mutable QMargins FMarginsUsed;
     mutable QMargins FLastMargins;
     bool FKeepClient = false;
-    // A change of the client's size asked of the window manager and not yet answered, with the
-    // size before it: answers to earlier requests, still on their way, tell nothing about it.
-    struct TPendingSize {
-        QSize requested;
-        QSize before;
+    // A move asked of the window manager and not yet answered: the outer position asked for,
+    // and the request's sequence number on Qt's connection.
+    struct TPendingMove {
+        std::optional<int> left;
+        std::optional<int> top;
+        std::uint32_t sequence = 0;
     };
-    std::optional<TPendingSize> FPendingSize;
+    std::optional<TPendingMove> FPendingMove;
     QTimer FRefitTimer;
     int FRefitTicks = 0;
 

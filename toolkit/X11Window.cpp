@@ -154,3 +154,24 @@ void TX11Window::SetStringProperty(std::uint64_t window, const char* name, const
                         static_cast<std::uint32_t>(value.size()), value.constData());
     xcb_flush(c);
 }
+
+std::uint32_t TX11Window::Move(std::uint64_t window, std::optional<int> x, std::optional<int> y)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window || (!x && !y))
+        return 0;
+    std::uint16_t mask = 0;
+    std::uint32_t values[2];
+    int n = 0;
+    if (x) {
+        mask |= XCB_CONFIG_WINDOW_X;
+        values[n++] = static_cast<std::uint32_t>(*x);
+    }
+    if (y) {
+        mask |= XCB_CONFIG_WINDOW_Y;
+        values[n++] = static_cast<std::uint32_t>(*y);
+    }
+    const xcb_void_cookie_t cookie = xcb_configure_window(c, static_cast<xcb_window_t>(window), mask, values);
+    xcb_flush(c);
+    return cookie.sequence;
+}

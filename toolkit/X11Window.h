@@ -25,4 +25,7 @@ public:
     static void Activate(std::uint64_t window, std::uint32_t time);
     // Sets a UTF8_STRING property on one of our windows.
     static void SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value);
+    // Asks for the window's client to be moved to x and/or y (root coordinates), its size left
+    // as it is; the sequence number of the request, 0 without X11.
+    static std::uint32_t Move(std::uint64_t window, std::optional<int> x, std::optional<int> y);
 };

@@ -306,8 +306,9 @@ std::size_t PaintedPicture(ProgramSession& s)
             const TRect c = s.Client();
             if (!s.HasPixel(TRect{0, 0, c.Width(), c.Height()}, kGridBackground))
                 return false;
+            // 0: the picture could not be read (the window was moving partly off the screen).
             const std::size_t h = s.PictureHash(s.MainWindow());
-            const bool stable = h == last;
+            const bool stable = h != 0 && h == last;
             last = h;
             picture = h;
             return stable;
