@@ -24,6 +24,13 @@ namespace {
 // The frame the window manager last gave a decorated form; a guess for forms not yet shown.
 QMargins gDecoratedMargins;
 
+// _NET_FRAME_EXTENTS, looked up once.
+std::uint32_t FrameExtentsAtom()
+{
+    static const std::uint32_t atom = TX11Window::Atom("_NET_FRAME_EXTENTS");
+    return atom;
+}
+
 // X11 client message types that stand for layer messages, by atom name; the atoms once known.
 std::map<std::string, unsigned>& ClientMessages()
 {
@@ -282,6 +289,17 @@ void TForm::CheckRefit() const
         return;
     }
     self->PlaceOuter(FOuter, *live);
+}
+
+void TForm::ScheduleRefitCheck()
+{
+    if (FRefitCheckScheduled)
+        return;
+    FRefitCheckScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        FRefitCheckScheduled = false;
+        CheckRefit();
+    });
 }
 
 void TForm::StartRefit()
@@ -599,6 +617,39 @@ void TForm::leaveEvent(QEvent* event)
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
+    if (eventType == "xcb_generic_event_t" && HandleAllocated()) {
+        // However late the window manager frames the window, the client is fitted to the
+        // outer rectangle once it has: these are the events framing, moving, resizing or a
+        // new frame bring to the client window.
+        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
+        const auto self = static_cast<xcb_window_t>(winId());
+        switch (ev->response_type & 0x7f) {
+        case XCB_REPARENT_NOTIFY:
+            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(ev)->window == self)
+                ScheduleRefitCheck();
+            break;
+        case XCB_CONFIGURE_NOTIFY:
+            if (reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window == self)
+                ScheduleRefitCheck();
+            break;
+        case XCB_MAP_NOTIFY:
+            if (reinterpret_cast<const xcb_map_notify_event_t*>(ev)->window == self)
+                ScheduleRefitCheck();
+            break;
+        case XCB_EXPOSE:
+            if (reinterpret_cast<const xcb_expose_event_t*>(ev)->window == self)
+                ScheduleRefitCheck();
+            break;
+        case XCB_PROPERTY_NOTIFY: {
+            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+            if (p->window == self && p->atom == FrameExtentsAtom())
+                ScheduleRefitCheck();
+            break;
+        }
+        default:
+            break;
+        }
+    }
     if (eventType == "xcb_generic_event_t" && FPendingMove) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         // The window manager's answer to the move (or the server's, without one) comes after

@@ -156,6 +156,9 @@ private:
     // Fits the client again when the frame changed since the outer rectangle was set.
     void CheckRefit() const;
     void StartRefit();
+    // Looks at the frame again once the events at hand are handled: the window manager has
+    // framed, moved or resized the window, or changed its frame.
+    void ScheduleRefitCheck();
     void ApplyWindowFlags();
     void LayoutClient();
     void ApplyTaskBarButton();
@@ -191,6 +194,7 @@ private:
         std::uint32_t sequence = 0;
     };
     std::optional<TPendingMove> FPendingMove;
+    bool FRefitCheckScheduled = false;
     QTimer FRefitTimer;
     int FRefitTicks = 0;
 

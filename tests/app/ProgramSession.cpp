@@ -32,7 +32,17 @@ ProgramSession::~ProgramSession()
 
 bool ProgramSession::Start()
 {
+    Launch();
+    return WaitShown();
+}
+
+void ProgramSession::Launch()
+{
     FProgram = ChildProcess({FExe}, FX.Env());
+}
+
+bool ProgramSession::WaitShown()
+{
     return XProbe::WaitFor(
         [&] {
             FMain = Form("FMain");

@@ -1,6 +1,7 @@
 // The real program on private X servers, with and without a window manager.
 
 #include "ProgramSession.h"
+#include "XTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -415,6 +416,28 @@ TEST(Frame, SwitchingTheTitleOffAndOnKeepsTheOuterRectangle)
     ViewItem(s, 3);
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer && s.Client() != outer; }))
         << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+}
+
+TEST(Frame, AWindowManagerBusyWhenTheWindowFirstShowsStillGetsTheOuterRectangle)
+{
+    ProgramSession s(true);
+    s.WriteSettings(GridSettings());
+    {
+        // openbox stopped while the program starts and shows its window, and for a while after:
+        // the window is framed whenever the manager gets to it.
+        ChildProcess& wm = s.X().WindowManager();
+        wm.Signal(SIGSTOP);
+        s.Launch();
+        ASSERT_TRUE(XProbe::WaitFor([&] { return s.Form("FMain") != XCB_NONE; }, 20000));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wm.Signal(SIGCONT);
+    }
+    ASSERT_TRUE(s.WaitShown());
+    const TRect outer{500, 100, 900, 600};
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer; })) << testing::PrintToString(s.Outer());
+    EXPECT_NE(s.Client(), outer) << "framed";
 }
 
 class NoTitle : public ::testing::TestWithParam<WmCase> {};
