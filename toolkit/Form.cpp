@@ -266,9 +266,15 @@ void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
 {
     const QRect client = outer.marginsRemoved(m);
     const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    const QRect wanted(client.topLeft(), size);
+    // Qt asks nothing when the rectangle is the one it last heard of; but what it heard last
+    // may be the window manager's answer to an earlier request, with a later one still to come.
+    const bool askAnyway = wanted == geometry() && isVisible() && HandleAllocated() && TX11Window::Available();
     if (!FResizable)
         setFixedSize(size);
-    setGeometry(QRect(client.topLeft(), size));
+    setGeometry(wanted);
+    if (askAnyway)
+        TX11Window::Configure(winId(), wanted);
     FOuter = outer;
     FMarginsUsed = m;
     // A hidden window gets its resize event only when shown: lay the client out now.

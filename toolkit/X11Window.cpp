@@ -86,7 +86,12 @@ std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
     const int outerHeight = outer->height + 2 * outer->border_width;
     const int left = origin->dst_x - outerLeft;
     const int top = origin->dst_y - outerTop;
-    return QMargins(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+    const QMargins margins(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+    // Read while the window manager is resizing the frame and the client one after the other,
+    // the two can disagree: no frame is smaller than its client.
+    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+        return std::nullopt;
+    return margins;
 }
 
 void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
@@ -174,4 +179,16 @@ std::uint32_t TX11Window::Move(std::uint64_t window, std::optional<int> x, std::
     const xcb_void_cookie_t cookie = xcb_configure_window(c, static_cast<xcb_window_t>(window), mask, values);
     xcb_flush(c);
     return cookie.sequence;
+}
+
+void TX11Window::Configure(std::uint64_t window, const QRect& client)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    const std::uint32_t values[] = {static_cast<std::uint32_t>(client.x()), static_cast<std::uint32_t>(client.y()),
+                                    static_cast<std::uint32_t>(client.width()), static_cast<std::uint32_t>(client.height())};
+    xcb_configure_window(c, static_cast<xcb_window_t>(window),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(c);
 }
