@@ -158,6 +158,7 @@ void TFMain::CreateComponents()
     ActionExit = NewAction("ActionExit", "Exit", 4, false, &TFMain::ActionExitExecute);
     ActionAbout = NewAction("ActionAbout", "About", 1, false, &TFMain::ActionAboutExecute);
     ActionOverview = NewAction("ActionOverview", "Overview", 2, false, &TFMain::ActionOverviewExecute);
+    ActionOverview->SetShortCut(QKeySequence(Qt::Key_F1));
     ActionHomePage = NewAction("ActionHomePage", "Vexilon Home page", 3, false, &TFMain::ActionHomePageExecute);
     for (const TViewToggle& t : kViewToggles)
         this->*t.Action = NewAction(t.Name, t.Caption, -1, t.Checked, t.Handler);

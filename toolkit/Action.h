@@ -4,6 +4,7 @@
 
 #include "toolkit/FormTypes.h"
 
+#include <QKeySequence>
 #include <QObject>
 #include <QString>
 
@@ -41,6 +42,9 @@ public:
     void SetImageIndex(int value);
     int Tag() const { return FTag; }
     void SetTag(int value) { FTag = value; }
+    // The key that runs the action in the window of its form (none by default).
+    QKeySequence ShortCut() const { return FShortCut; }
+    void SetShortCut(const QKeySequence& value) { FShortCut = value; }
 
     // Runs OnExecute (when enabled) and returns whether there was a handler.
     bool Execute();
@@ -61,4 +65,5 @@ private:
     bool FVisible = true;
     int FImageIndex = -1;
     int FTag = 0;
+    QKeySequence FShortCut;
 };

@@ -1,11 +1,14 @@
 #include "toolkit/Form.h"
 
+#include "toolkit/Action.h"
 #include "toolkit/Application.h"
+#include "toolkit/Button.h"
 #include "toolkit/MainMenu.h"
 #include "toolkit/X11Window.h"
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -285,10 +288,24 @@ void TForm::CheckRefit() const
 {
     if (!HandleAllocated() || !isVisible())
         return;
+    // A new frame is looked for after the window was shown or its frame was asked to change:
+    // for a while, and then until the window manager has framed it. A frame that changes later
+    // comes with a size the window manager chose (maximized, restored): it stays as it is.
+    if (FFrameSettled && FRefitTicks <= 0)
+        return;
     const auto live = TX11Window::FrameMargins(winId());
-    if (!live || *live == FMarginsUsed)
+    if (!live)
         return;
     auto* self = const_cast<TForm*>(this);
+    if (*live == FMarginsUsed) {
+        self->FFrameSettled = true;
+        return;
+    }
+    // Maximized or full-screen, the window has the size and the frame its window manager gives
+    // it; once restored, it comes back with the frame it had.
+    if (TX11Window::SizedByWindowManager(winId()))
+        return;
+    self->FFrameSettled = true;
     if (FKeepClient || !FOuter.isValid()) {
         self->FMarginsUsed = *live;
         self->FOuter = geometry().marginsAdded(*live);
@@ -310,6 +327,7 @@ void TForm::ScheduleRefitCheck()
 
 void TForm::StartRefit()
 {
+    FFrameSettled = false;
     FRefitTicks = kRefitTicks;
     FRefitTimer.start();
 }
@@ -477,6 +495,52 @@ void TForm::showEvent(QShowEvent* event)
         ApplyTaskBarButton();
     TApplication::CallEvent(OnShow, this);
     StartRefit();
+}
+
+namespace {
+
+// The enabled, visible button of the form with the Enter (Default) or Escape (Cancel) role;
+// for Enter, a focused button comes first.
+TButton* RoleButton(TForm& form, bool enter)
+{
+    auto usable = [&](TButton* b) { return b->isEnabled() && b->isVisibleTo(&form); };
+    if (enter)
+        for (QWidget* w = form.focusWidget(); w && w != &form; w = w->parentWidget())
+            if (auto* b = qobject_cast<TButton*>(w); b && usable(b))
+                return b;
+    for (TButton* b : form.findChildren<TButton*>())
+        if ((enter ? b->Default() : b->Cancel()) && usable(b))
+            return b;
+    return nullptr;
+}
+
+}  // namespace
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    const QKeySequence pressed(event->keyCombination());
+    for (TAction* action : findChildren<TAction*>())
+        if (!action->ShortCut().isEmpty() && action->ShortCut() == pressed && action->Enabled()) {
+            event->accept();
+            action->Execute();
+            return;
+        }
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const bool escape = event->key() == Qt::Key_Escape;
+    if (mods == Qt::NoModifier && (enter || escape)) {
+        if (TButton* button = RoleButton(*this, enter)) {
+            event->accept();
+            button->Click();
+            return;
+        }
+        if (escape && IsModal()) {
+            event->accept();
+            SetModalResult(mrCancel);
+            return;
+        }
+    }
+    TWinControl::keyPressEvent(event);
 }
 
 void TForm::hideEvent(QHideEvent* event)

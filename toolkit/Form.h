@@ -137,6 +137,9 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    // The keys every form answers: an action's short cut runs it; Return presses the focused
+    // button, or else the default one; Escape the cancel button, or ends a modal form as Cancel.
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -195,6 +198,8 @@ private:
     };
     std::optional<TPendingMove> FPendingMove;
     bool FRefitCheckScheduled = false;
+    // The frame looked for since the last StartRefit has been seen.
+    mutable bool FFrameSettled = true;
     QTimer FRefitTimer;
     int FRefitTicks = 0;
 

@@ -192,3 +192,23 @@ void TX11Window::Configure(std::uint64_t window, const QRect& client)
                          XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
     xcb_flush(c);
 }
+
+bool TX11Window::SizedByWindowManager(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return false;
+    const xcb_atom_t states[] = {Atom("_NET_WM_STATE_MAXIMIZED_VERT"), Atom("_NET_WM_STATE_MAXIMIZED_HORZ"),
+                                 Atom("_NET_WM_STATE_FULLSCREEN")};
+    auto reply = Wrap(xcb_get_property_reply(
+        c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window), Atom("_NET_WM_STATE"), XCB_ATOM_ATOM, 0, 1024), nullptr));
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32)
+        return false;
+    const auto* begin = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const auto* end = begin + xcb_get_property_value_length(reply.get()) / 4;
+    for (const xcb_atom_t* a = begin; a != end; ++a)
+        for (xcb_atom_t s : states)
+            if (*a == s && s != XCB_ATOM_NONE)
+                return true;
+    return false;
+}

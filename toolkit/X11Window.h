@@ -29,6 +29,8 @@ public:
     // Asks for the window's client to be moved to x and/or y (root coordinates), its size left
     // as it is; the sequence number of the request, 0 without X11.
     static std::uint32_t Move(std::uint64_t window, std::optional<int> x, std::optional<int> y);
+    // True while the window manager holds the window maximized (either way) or full-screen.
+    static bool SizedByWindowManager(std::uint64_t window);
     // Asks for the window's client rectangle (root coordinates) to be this one.
     static void Configure(std::uint64_t window, const QRect& client);
 };

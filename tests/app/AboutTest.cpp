@@ -7,6 +7,8 @@
 #include "toolkit/Label.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -78,6 +80,24 @@ TEST_F(About, WithoutABrowserTheErrorBoxShowsTheTwoHiddenLabelsTexts)
     FAbout->LVexilonURLClick(FAbout->LVexilonURL);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], std::make_pair(std::string("Kein Browser!"), std::string("Error")));
+}
+
+TEST_F(About, EscapeClosesTheBoxAsCancelAndReturnAsItsOkButton)
+{
+    Create();
+    FApp->CreateForm(FAbout);
+    for (const auto& [key, result] : {std::pair{Qt::Key_Escape, mrCancel}, std::pair{Qt::Key_Return, mrOk}}) {
+        QTimer::singleShot(0, [&, key = key] {
+            QWidget* target = FAbout->focusWidget() ? FAbout->focusWidget() : FAbout;
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(target, &press);
+            if (FAbout->isVisible() && FAbout->ModalResult() == mrNone)
+                FAbout->Close();  // the key did nothing: end the box all the same
+        });
+        EXPECT_EQ(FAbout->ShowModal(), result) << QKeySequence(key).toString().toStdString();
+        EXPECT_FALSE(FAbout->isVisible());
+    }
+    EXPECT_FALSE(FApp->Terminated()) << "the program goes on";
 }
 
 }  // namespace

@@ -3,15 +3,20 @@
 
 #include "TestForm.h"
 
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
 #include "toolkit/Timer.h"
 #include "toolkit/Application.h"
 #include "toolkit/BitBtn.h"
 #include "toolkit/CheckBox.h"
+#include "toolkit/Edit.h"
 #include "toolkit/PublishedProperties.h"
 #include "toolkit/RadioButton.h"
 #include "toolkit/SpeedButton.h"
 #include "toolkit/SpinEdit.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -183,6 +188,89 @@ TEST_F(FormLayer, FindComponentIgnoresCaseAndQtsOwnObjects)
     EXPECT_EQ(form.FindComponent(QStringLiteral("edit1")), form.Edit1) << "inside a page";
     EXPECT_EQ(form.FindComponent(QStringLiteral("Internal")), nullptr);
     EXPECT_EQ(form.FindComponent(QString()), nullptr);
+}
+
+// ---- the keys of a dialog --------------------------------------------------------------------
+
+struct DialogKeyCase {
+    const char* name;
+    bool withCancel;     // an OK button (Default) and, with this, a Cancel button (Cancel)
+    bool cancelFocused;  // the Cancel button has the focus, else an edit field has it
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    int result;          // what ShowModal returns
+    int okClicks;
+};
+
+void PrintTo(const DialogKeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class DialogKeys : public FormLayer, public ::testing::WithParamInterface<DialogKeyCase> {};
+
+TEST_P(DialogKeys, ReturnAndEscapeEndTheModalFormAsItsButtonsDo)
+{
+    const DialogKeyCase& c = GetParam();
+    TForm form(nullptr, QStringLiteral("FDialog"));
+    auto* edit = new TEdit(&form, QStringLiteral("Edit"));
+    auto* ok = new TBitBtn(&form, QStringLiteral("BBOk"));
+    ok->SetKind(bkOK);
+    int okClicks = 0;
+    ok->OnClick = [&](QObject*) { ++okClicks; };
+    TBitBtn* cancel = nullptr;
+    if (c.withCancel) {
+        cancel = new TBitBtn(&form, QStringLiteral("BBCancel"));
+        cancel->SetKind(bkCancel);
+    }
+    QTimer::singleShot(0, [&] {
+        if (c.cancelFocused && cancel)
+            cancel->setFocus();
+        else
+            edit->setFocus();
+        QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(target, &press);
+        // A key that ends nothing leaves the form open: close it, which gives Cancel.
+        if (form.isVisible() && form.ModalResult() == mrNone)
+            form.Close();
+    });
+    EXPECT_EQ(form.ShowModal(), c.result);
+    EXPECT_EQ(okClicks, c.okClicks);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, DialogKeys,
+    ::testing::Values(
+        DialogKeyCase{"EscapeIsCancel", true, false, Qt::Key_Escape, Qt::NoModifier, mrCancel, 0},
+        DialogKeyCase{"ReturnIsTheDefaultButton", true, false, Qt::Key_Return, Qt::NoModifier, mrOk, 1},
+        DialogKeyCase{"KeypadEnterIsTheDefaultButton", true, false, Qt::Key_Enter, Qt::KeypadModifier, mrOk, 1},
+        DialogKeyCase{"ReturnPressesTheFocusedButton", true, true, Qt::Key_Return, Qt::NoModifier, mrCancel, 0},
+        DialogKeyCase{"EscapeWithoutACancelButtonCancels", false, false, Qt::Key_Escape, Qt::NoModifier, mrCancel, 0},
+        DialogKeyCase{"ShiftReturnPressesNothing", true, false, Qt::Key_Return, Qt::ShiftModifier, mrCancel, 0}),
+    [](const ::testing::TestParamInfo<DialogKeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FormLayer, AFormThatIsNotModalStaysOpenOnEscapeAndAShortCutRunsItsAction)
+{
+    TForm form(nullptr, QStringLiteral("FPlain"));
+    auto* list = new TActionList(&form, QStringLiteral("ActionList"));
+    auto* help = new TAction(list, QStringLiteral("ActionHelp"));
+    int runs = 0;
+    help->OnExecute = [&](QObject*) { ++runs; };
+    help->SetShortCut(QKeySequence(Qt::Key_F1));
+    form.Show();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F2}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&form, &press);
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(runs, 0);
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(&form, &f1);
+    EXPECT_EQ(runs, 1);
+    help->SetEnabled(false);
+    QApplication::sendEvent(&form, &f1);
+    EXPECT_EQ(runs, 1) << "a disabled action does not run";
 }
 
 TEST_F(FormLayer, ErrorsOfHandlersReachTheErrorBox)

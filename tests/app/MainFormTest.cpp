@@ -8,6 +8,7 @@
 #include "toolkit/ToolBar.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QRect>
 
 namespace {
@@ -175,6 +176,32 @@ TEST_F(MainForm, TitleAndSizebleStates)
     FMain->CreateParams(framed);
     EXPECT_EQ(framed.Style & (WS_CAPTION | WS_THICKFRAME), WS_THICKFRAME) << "no title, but a sizing border";
     EXPECT_TRUE(Saved()->Sizeble);
+}
+
+TEST_F(MainForm, F1RunsTheOverviewCommandAndEscapeOrReturnLeaveTheWindowAlone)
+{
+    Create();
+    FApp->HelpFile = QStringLiteral("Vexilon-absent.HLP");
+    FMain->Show();
+    // Keys reach the grid, which has the focus, and what it does not use goes on to the window.
+    QWidget* grid = FMain->VDesktops();
+    for (int key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_F2}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(grid, &press);
+    }
+    EXPECT_TRUE(FMain->isVisible());
+    EXPECT_FALSE(FApp->Terminated());
+    EXPECT_TRUE(FErrors.empty());
+
+    // Without the help page, the Overview command says so: F1 and the Help menu alike.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(grid, &f1);
+    ASSERT_EQ(FErrors.size(), 1u);
+    EXPECT_EQ(FErrors[0].rfind("Unable to open help file ", 0), 0u) << FErrors[0];
+    EXPECT_NE(FErrors[0].find("Vexilon-absent.html"), std::string::npos) << FErrors[0];
+    FMain->NOverview->QtAction()->trigger();
+    ASSERT_EQ(FErrors.size(), 2u);
+    EXPECT_EQ(FErrors[1], FErrors[0]);
 }
 
 struct StartStateCase {

@@ -91,6 +91,31 @@ TEST_P(Placement, WithoutASettingsFileTheOuterRectangleIs100By200InTheTopRightCo
 
 INSTANTIATE_TEST_SUITE_P(X, Placement, kWmCases, CaseName);
 
+TEST(Pinned, MaximizedAndRestoredTenTimesItIsEachTimeWholeOnTheScreenAtTheTopRightCorner)
+{
+    // No settings file: the predefined position, kind 1, for a window of 100 x 200.
+    ProgramSession s(true);
+    ASSERT_TRUE(s.Start());
+    const TRect pinned{924, 0, 1024, 200};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == pinned; })) << testing::PrintToString(s.Outer());
+    // Whatever size the window manager gives it, the placement puts its top-right corner at the
+    // screen's and keeps all of it on the screen.
+    auto placed = [&] {
+        const TRect r = s.Outer();
+        return r.Right == 1024 && r.Top == 0 && r.Left >= 0 && r.Bottom <= 768 && r.Width() > 0;
+    };
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE("maximized " + std::to_string(i + 1) + " times");
+        ASSERT_TRUE(s.Probe().Maximize(s.MainWindow()));
+        EXPECT_TRUE(XProbe::WaitFor([&] { return placed() && s.Outer().Width() > 100; }))
+            << "maximized: " << testing::PrintToString(s.Outer());
+        ASSERT_TRUE(s.Probe().Maximize(s.MainWindow(), false));
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == pinned; }))
+            << "restored: " << testing::PrintToString(s.Outer());
+    }
+}
+
+
 class Switching : public ::testing::TestWithParam<WmCase> {};
 
 TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhereTheyWere)
@@ -151,8 +176,12 @@ TEST_P(Keyboard, ArrowsEnterAndDigitsSwitchAndEscapeEndsADragWithoutAMove)
 
     // The miniature dragged towards another desktop, Escape, and the button let go there.
     const TRect c = s.Client();
-    const auto inside = s.FindPixel(TRect{2, 2, c.Width() / 2 - 2, c.Height() / 3 - 2}, 0xFFFFFF);
-    ASSERT_TRUE(inside) << "the miniature is in the first cell";
+    // The grid shows the miniature again once it has repainted after the switch.
+    std::optional<TPoint> inside;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        inside = s.FindPixel(TRect{2, 2, c.Width() / 2 - 2, c.Height() / 3 - 2}, 0xFFFFFF);
+        return inside.has_value();
+    })) << "the miniature is in the first cell";
     const TPoint mini = s.ClientToRoot(inside->X, inside->Y);
     const TPoint other = CellCentre(s, 1, 0);
     ASSERT_TRUE(s.XDoTool({"mousemove", std::to_string(mini.X), std::to_string(mini.Y), "mousedown", "3", "sleep", "0.2", "mousemove",
@@ -462,6 +491,32 @@ INSTANTIATE_TEST_SUITE_P(X, NoTitle, kWmCases, CaseName);
 }  // namespace
 
 namespace {
+
+// How many of a program file's sections are debug information (.debug_*), as readelf lists them;
+// -1 when readelf fails.
+int DebugSections(const std::string& file)
+{
+    ChildProcess readelf = ChildProcess::WithPipes({"readelf", "-S", "-W", file});
+    int debug = 0;
+    int lines = 0;
+    while (const auto line = readelf.ReadLine(10000)) {
+        ++lines;
+        debug += line->find(" .debug_") != std::string::npos;
+    }
+    return readelf.Wait(10000) == 0 && lines > 0 ? debug : -1;
+}
+
+TEST(Install, InstalledProgramsAreStrippedAndTheBuildTreeKeepsItsDebugInformation)
+{
+    TempDir prefix;
+    ChildProcess install({VEXILON_CMAKE, "--install", VEXILON_BINARY_DIR, "--prefix", prefix.Path().string()});
+    ASSERT_EQ(install.Wait(60000), 0);
+    EXPECT_EQ(DebugSections(prefix.File("lib/vexilon/vexilon")), 0);
+    EXPECT_EQ(DebugSections(prefix.File("bin/vexilon-savecaptions")), 0);
+    if (VEXILON_BUILD_HAS_DEBUG_INFO) {
+        EXPECT_GT(DebugSections(VEXILON_PROGRAM), 0) << "the program in the build tree";
+    }
+}
 
 TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecutable)
 {

@@ -125,7 +125,7 @@ void XProbe::SetCard32(xcb_window_t w, const std::string& prop, const std::strin
     Sync();
 }
 
-bool XProbe::Maximize(xcb_window_t w)
+bool XProbe::Maximize(xcb_window_t w, bool on)
 {
     const xcb_atom_t vert = Atom("_NET_WM_STATE_MAXIMIZED_VERT");
     const xcb_atom_t horz = Atom("_NET_WM_STATE_MAXIMIZED_HORZ");
@@ -134,7 +134,7 @@ bool XProbe::Maximize(xcb_window_t w)
     ev.format = 32;
     ev.window = w;
     ev.type = Atom("_NET_WM_STATE");
-    ev.data.data32[0] = 1;  // add
+    ev.data.data32[0] = on ? 1 : 0;  // add or remove
     ev.data.data32[1] = vert;
     ev.data.data32[2] = horz;
     ev.data.data32[3] = 1;
@@ -149,7 +149,7 @@ bool XProbe::Maximize(xcb_window_t w)
         int found = 0;
         for (std::uint32_t a : *s)
             found += a == vert || a == horz;
-        return found == 2;
+        return found == (on ? 2 : 0);
     });
 }
 

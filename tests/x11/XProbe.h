@@ -52,8 +52,9 @@ public:
     void SetBytes(xcb_window_t w, const std::string& prop, const std::string& type, const std::string& bytes);
     // Sets a 32-bit property.
     void SetCard32(xcb_window_t w, const std::string& prop, const std::string& type, const std::vector<std::uint32_t>& items);
-    // Asks the window manager to maximize the window and waits until _NET_WM_STATE says so.
-    bool Maximize(xcb_window_t w);
+    // Asks the window manager to maximize the window (or, with on false, to restore it) and
+    // waits until _NET_WM_STATE says so.
+    bool Maximize(xcb_window_t w, bool on = true);
     // Gives the window the keyboard focus.
     void Focus(xcb_window_t w);
 
