@@ -5,12 +5,15 @@ set -euo pipefail
 
 # libxcb-xtest0-dev: the real-X tests move the pointer and press buttons as a user would.
 # xdotool: the real-X tests of the whole program click, drag and type into it as a user would.
+# icewm, fluxbox, twm, wmctrl: the workspace tests run under several window managers and change
+# workspaces from outside as a user would; xfonts-base: twm needs the core fonts to start.
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev libgl-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xterm x11-utils xdotool
+  icewm fluxbox twm wmctrl xfonts-base
 )
 if [ "${1:-}" = "--run-only" ]; then
   packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev

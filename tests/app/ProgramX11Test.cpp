@@ -194,7 +194,9 @@ INSTANTIATE_TEST_SUITE_P(X, Ending,
                                            EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
+// Under a manager with workspaces a killed program hides nothing: the windows stay on their
+// workspaces, in the task bar and not minimised, and the manager's own switch shows them.
+TEST(Crash, AKilledProgramLeavesEveryWindowOnItsWorkspaceAndReachable)
 {
     ProgramSession s(true);
     s.WriteSettings(kGridOnly);
@@ -204,20 +206,21 @@ TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
     ASSERT_EQ(windows.size(), 2u);
     const TPoint other = CellCentre(s, 1, 0);
     s.Click(other.X, other.Y);
-    // Under openbox the windows are iconified and taken out of the task bar.
     ASSERT_TRUE(XProbe::WaitFor([&] {
-        return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) {
-            return !s.Probe().Viewable(w) && HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR");
-        });
+        return s.Probe().Card32(s.Probe().Root(), "_NET_CURRENT_DESKTOP") == std::vector<std::uint32_t>{1} &&
+               std::none_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return s.Probe().Viewable(w); });
     }));
     s.Signal(SIGKILL);
     s.Wait();
-    // The server maps them again; the program's watchdog gives back their task-bar entries.
+    for (xcb_window_t w : windows) {
+        EXPECT_EQ(s.Probe().Card32(w, "_NET_WM_DESKTOP"), std::vector<std::uint32_t>{0});
+        EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_HIDDEN"));
+    }
+    ChildProcess wmctrl({"wmctrl", "-s", "0"}, s.X().Env());
+    EXPECT_EQ(wmctrl.Wait(20000), 0);
     for (xcb_window_t w : windows)
-        EXPECT_TRUE(XProbe::WaitFor([&] {
-            return s.Probe().Viewable(w) && !HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR") &&
-                   !s.Probe().Card32(w, "_VEXILON_HIDDEN_BY");
-        })) << "window " << w;
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "window " << w;
 }
 
 class AutoHide : public ::testing::TestWithParam<WmCase> {};
