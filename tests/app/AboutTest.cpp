@@ -3,6 +3,10 @@
 #include "MainFormFixture.h"
 
 #include "app/FOAbout.h"
+#include "app/ProgramIcon.h"
+#include "toolkit/Image.h"
+#include "toolkit/ImageList.h"
+#include "toolkit/TrayIcon.h"
 #include "toolkit/Action.h"
 #include "toolkit/Label.h"
 
@@ -197,6 +201,26 @@ TEST_F(Overview, OpensTheHelpPagesOverviewOrNamesWhatIsMissing)
         EXPECT_EQ(opener.Arguments(), "[" + expected + "]");
         EXPECT_TRUE(FErrors.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(About, TheWindowTheTrayTheAboutCommandAndThePictureShowTheProgramsIcon)
+{
+    Create();
+    FApp->CreateForm(FAbout);
+    for (const int size : {16, 32, 48}) {
+        SCOPED_TRACE(size);
+        const QImage drawn = DrawProgramIcon(size).convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(FMain->windowIcon().pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32), drawn);
+        const QIcon tray = FMain->ImageList->GetIcon(FMain->TrayIcon->IconIndex());
+        EXPECT_EQ(tray.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32), drawn);
+        EXPECT_EQ(FMain->ActionAbout->ImageIndex(), FMain->TrayIcon->IconIndex());
+    }
+    EXPECT_EQ(FAbout->Image1->Picture().toImage().convertToFormat(QImage::Format_ARGB32),
+              DrawProgramIcon(200).convertToFormat(QImage::Format_ARGB32));
 }
 
 }  // namespace
