@@ -1,21 +1,7 @@
+// The simulated table of top-level windows.
 #include "winsys/SimWindowSystem.h"
 
 #include <algorithm>
-#include <cstring>
-
-namespace {
-
-int CopyText(const std::string& text, char* buffer, int maxCount)
-{
-    if (!buffer || maxCount <= 0)
-        return 0;
-    const int n = static_cast<int>(std::min<std::size_t>(text.size(), static_cast<std::size_t>(maxCount - 1)));
-    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n));
-    buffer[n] = '\0';
-    return n;
-}
-
-}  // namespace
 
 SimWindowSystem::SimWindowSystem() = default;
 
@@ -83,14 +69,6 @@ SimWindowSystem::Window* SimWindowSystem::FindMutable(HWND h)
     return const_cast<Window*>(Find(h));
 }
 
-std::vector<HWND> SimWindowSystem::ZOrder() const
-{
-    std::vector<HWND> out;
-    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
-        out.push_back(it->handle);
-    return out;
-}
-
 void SimWindowSystem::SetScreenSize(int width, int height)
 {
     FScreenWidth = width;
@@ -102,85 +80,76 @@ void SimWindowSystem::SetVirtualScreen(TRect rect)
     FVirtual = rect;
 }
 
-BOOL SimWindowSystem::EnumWindows(WNDENUMPROC func, LPARAM lParam)
+std::vector<HWND> SimWindowSystem::TopLevels()
 {
     ++FEnumCount;
-    // A snapshot, so that a callback that opens or closes windows cannot upset the walk.
-    const std::vector<HWND> order = ZOrder();
-    for (HWND h : order)
-        if (!func(h, lParam))
-            return FALSE;
-    return TRUE;
+    std::vector<HWND> out;
+    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+        out.push_back(it->handle);
+    return out;
 }
 
-BOOL SimWindowSystem::IsWindowVisible(HWND hWnd)
+bool SimWindowSystem::Visible(HWND hWnd)
 {
     const Window* w = Find(hWnd);
-    return w && w->visible ? TRUE : FALSE;
+    return w && w->visible;
 }
 
-int SimWindowSystem::GetWindowTextLengthA(HWND hWnd)
+std::string SimWindowSystem::Title(HWND hWnd)
 {
     const Window* w = Find(hWnd);
-    return w ? static_cast<int>(w->title.size()) : 0;
+    return w ? w->title : std::string();
 }
 
-int SimWindowSystem::GetWindowTextA(HWND hWnd, char* buffer, int maxCount)
+std::string SimWindowSystem::ClassName(HWND hWnd)
 {
     const Window* w = Find(hWnd);
-    return CopyText(w ? w->title : std::string(), buffer, maxCount);
+    return w ? w->className : std::string();
 }
 
-int SimWindowSystem::GetClassNameA(HWND hWnd, char* buffer, int maxCount)
+std::optional<TRect> SimWindowSystem::Rect(HWND hWnd)
 {
     const Window* w = Find(hWnd);
-    return CopyText(w ? w->className : std::string(), buffer, maxCount);
+    return w ? std::optional<TRect>(w->rect) : std::nullopt;
 }
 
-BOOL SimWindowSystem::GetWindowRect(HWND hWnd, TRect* rect)
+bool SimWindowSystem::Request(HWND h, int cmd, bool visible)
 {
-    const Window* w = Find(hWnd);
-    if (rect)
-        *rect = w ? w->rect : TRect{};
-    return w ? TRUE : FALSE;
-}
-
-BOOL SimWindowSystem::ShowWindow(HWND hWnd, int nCmdShow)
-{
-    FCalls.push_back({hWnd, nCmdShow});
-    Window* w = FindMutable(hWnd);
+    FCalls.push_back({h, cmd});
+    Window* w = FindMutable(h);
     if (!w)
-        return FALSE;
-    const BOOL wasVisible = w->visible ? TRUE : FALSE;
-    if (nCmdShow == SW_HIDE)
-        w->visible = false;
-    else if (nCmdShow == SW_SHOWNA)
-        w->visible = true;
+        return false;
+    const bool wasVisible = w->visible;
+    w->visible = visible;
     return wasVisible;
 }
 
-HWND SimWindowSystem::FindWindowA(const char* className, const char* windowName)
+bool SimWindowSystem::Hide(HWND hWnd)
 {
-    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it) {
-        const bool classOk = !className || !*className || it->className == className;
-        const bool titleOk = !windowName || !*windowName || it->title == windowName;
-        if (classOk && titleOk)
+    return Request(hWnd, SW_HIDE, false);
+}
+
+bool SimWindowSystem::Show(HWND hWnd)
+{
+    return Request(hWnd, SW_SHOWNA, true);
+}
+
+HWND SimWindowSystem::FindWindow(std::string_view className, std::string_view title)
+{
+    for (auto it = FWindows.rbegin(); it != FWindows.rend(); ++it)
+        if ((className.empty() || it->className == className) && (title.empty() || it->title == title))
             return it->handle;
-    }
     return HWND();
 }
 
-int SimWindowSystem::GetSystemMetrics(int index)
+TRect SimWindowSystem::PrimaryScreen()
 {
-    switch (index) {
-    case SM_CXSCREEN: return FScreenWidth;
-    case SM_CYSCREEN: return FScreenHeight;
-    case SM_XVIRTUALSCREEN: return FVirtual.Left;
-    case SM_YVIRTUALSCREEN: return FVirtual.Top;
-    case SM_CXVIRTUALSCREEN: return FVirtual.Width();
-    case SM_CYVIRTUALSCREEN: return FVirtual.Height();
-    default: return 0;
-    }
+    return TRect{0, 0, FScreenWidth, FScreenHeight};
+}
+
+TRect SimWindowSystem::VirtualScreen()
+{
+    return FVirtual;
 }
 
 bool SimWindowSystem::IsShellWindow(HWND hWnd)

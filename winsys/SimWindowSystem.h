@@ -42,34 +42,39 @@ public:
     void SetVisible(HWND h, bool visible);
     // The window with this handle, or null when it is closed.
     const Window* Find(HWND h) const;
-    // All open windows, topmost first.
-    std::vector<HWND> ZOrder() const;
 
     // Sets the primary screen's size.
     void SetScreenSize(int width, int height);
     // Sets the rectangle bounding all monitors.
     void SetVirtualScreen(TRect rect);
 
-    // The hide/show requests received so far, in order (requests on closed windows included).
+    // The hide/show requests received so far, in order (requests on closed windows included),
+    // each as the classic call's command: SW_HIDE or SW_SHOWNA.
     const std::vector<Call>& Calls() const { return FCalls; }
     // Forgets the logged requests.
     void ClearCalls() { FCalls.clear(); }
-    // How many times EnumWindows ran.
+    // How many times the list of top-level windows was read.
     int EnumCount() const { return FEnumCount; }
 
-    BOOL EnumWindows(WNDENUMPROC func, LPARAM lParam) override;
-    BOOL IsWindowVisible(HWND hWnd) override;
-    int GetWindowTextLengthA(HWND hWnd) override;
-    int GetWindowTextA(HWND hWnd, char* buffer, int maxCount) override;
-    int GetClassNameA(HWND hWnd, char* buffer, int maxCount) override;
-    BOOL GetWindowRect(HWND hWnd, TRect* rect) override;
-    BOOL ShowWindow(HWND hWnd, int nCmdShow) override;
-    HWND FindWindowA(const char* className, const char* windowName) override;
-    int GetSystemMetrics(int index) override;
+    std::vector<HWND> TopLevels() override;
+    bool Visible(HWND hWnd) override;
+    std::string Title(HWND hWnd) override;
+    std::string ClassName(HWND hWnd) override;
+    std::optional<TRect> Rect(HWND hWnd) override;
+    bool Hide(HWND hWnd) override;
+    bool Show(HWND hWnd) override;
+    HWND FindWindow(std::string_view className, std::string_view title) override;
+    TRect PrimaryScreen() override;
+    TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
+    WorkspaceSystem* Workspaces() override { return FWorkspaces; }
+
+    // The workspaces the table answers with (simulated ones, see SimWorkspaces), or null.
+    void SetWorkspaces(WorkspaceSystem* workspaces) { FWorkspaces = workspaces; }
 
 private:
     Window* FindMutable(HWND h);
+    bool Request(HWND h, int cmd, bool visible);
 
     std::vector<Window> FWindows;  // bottommost first
     std::vector<Call> FCalls;
@@ -78,6 +83,7 @@ private:
     int FScreenHeight = 768;
     TRect FVirtual{0, 0, 1024, 768};
     int FEnumCount = 0;
+    WorkspaceSystem* FWorkspaces = nullptr;
 };
 
 // Installs a window system for the lifetime of a scope and puts the previous one back.

@@ -5,6 +5,7 @@
 #include "toolkit/HintWindow.h"
 #include "toolkit/QtCanvas.h"
 #include "winsys/WindowSystem.h"
+#include "winsys/WorkspaceSystem.h"
 #include "settings/Cloptions.h"
 
 #include <QCursor>
@@ -12,6 +13,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +35,7 @@ TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
 {
     resize(0, 0);
     DraggedVWindow = nullptr;
+    FWorkspaces = WS().Workspaces();
     CreateVDesktops();
     FHintTimer = new TTimer(this);
     FHintTimer->SetEnabled(false);
@@ -58,6 +62,159 @@ void TVDesktops::CreateVDesktops()
         for (int col = 0; col < cols; ++col)
             FVDesktopList.push_back(new TVDesktop(col, row));
     FCurrentVDesktop = FVDesktopList.front();
+    if (FWorkspaces)
+        AskForWorkspaces();
+}
+
+int TVDesktops::IndexOf(const TVDesktop* D) const
+{
+    const auto it = std::find(FVDesktopList.begin(), FVDesktopList.end(), D);
+    return it == FVDesktopList.end() ? -1 : static_cast<int>(it - FVDesktopList.begin());
+}
+
+void TVDesktops::AskForWorkspaces()
+{
+    const int cells = static_cast<int>(FVDesktopList.size());
+    FWorkspaces->SetLayout(GridCols(), GridRows());
+    if (FWorkspaces->Count() != cells)
+        FWorkspaces->RequestCount(cells);
+    FCountPending = FWorkspaces->Count() < cells;
+    FAskedAt = std::chrono::steady_clock::now();
+    // The screen already shows one of the workspaces: that one is the current desktop.
+    const int current = FWorkspaces->Current();
+    if (current >= 0 && current < cells)
+        FCurrentVDesktop = FVDesktopList[static_cast<std::size_t>(current)];
+}
+
+void TVDesktops::EnterWorkspaces(WorkspaceSystem* workspaces)
+{
+    // What this grid hid window by window comes back first; the manager takes over from here.
+    ShowAllWindows();
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FPinned.clear();
+    FOwnPinned.clear();
+    FWorkspaces = workspaces;
+    AskForWorkspaces();
+}
+
+void TVDesktops::LeaveWorkspaces()
+{
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FWorkspaces = nullptr;
+    FCountPending = false;
+    FPinned.clear();
+    FOwnPinned.clear();
+    if (!FVDesktopList.empty())
+        FCurrentVDesktop = FVDesktopList.front();
+}
+
+void TVDesktops::GatherOnWorkspace(int workspace)
+{
+    for (std::size_t i = 0; i < FVDesktopList.size(); ++i)
+        if (static_cast<int>(i) != workspace)
+            for (TVWindow* w : FVDesktopList[i]->FWindows)
+                FWorkspaces->MoveTo(w->Handle(), workspace);
+    for (HWND h : FPinned)
+        FWorkspaces->MoveTo(h, workspace);
+    FPinned.clear();
+}
+
+bool TVDesktops::RefreshWorkspaces()
+{
+    const int cells = static_cast<int>(FVDesktopList.size());
+    const int current = FWorkspaces->Current();
+    if (current >= 0 && current < cells)
+        FCurrentVDesktop = FVDesktopList[static_cast<std::size_t>(current)];
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FSeen.clear();
+    WS().EnumWindows(&TVDesktops::WorkspaceWindowProc, reinterpret_cast<LPARAM>(this));
+    // Windows that are gone are forgotten.
+    std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
+    std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
+    if (FCountPending) {
+        if (FWorkspaces->Count() >= cells) {
+            FCountPending = false;
+        } else if (std::chrono::steady_clock::now() - FAskedAt >= FCountWait) {
+            // The manager did not give a workspace to every desktop: every window to the
+            // workspace the user sees, and hiding and showing window by window from now on.
+            GatherOnWorkspace(std::max(0, std::min(current, FWorkspaces->Count() - 1)));
+            FRefusedBy = FWorkspaces;
+            LeaveWorkspaces();
+            SetStatusText(QStringLiteral("The window manager gives fewer workspaces than there are desktops: "
+                                         "desktops are switched window by window."));
+            return false;
+        }
+    }
+    return true;
+}
+
+BOOL TVDesktops::WorkspaceWindowProc(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<TVDesktops*>(lParam)->TakeWorkspaceWindow(hWnd);
+    return TRUE;
+}
+
+void TVDesktops::TakeWorkspaceWindow(HWND h)
+{
+    FSeen.insert(h);
+    const int at = FWorkspaces->WorkspaceOf(h);
+    if (WS().IsOwnWindow(h)) {
+        // The grid itself and its dialogs are seen on every workspace.
+        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace && FOwnPinned.insert(h).second)
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+        return;
+    }
+    if (WS().IsShellWindow(h) || at == WorkspaceSystem::kNoWorkspace)
+        return;
+    const bool movable = IsWindowMovable(h);
+    if (FPinned.count(h)) {
+        // Made sticky here because it was unmovable: back to the screen the user sees once it no longer is.
+        if (movable) {
+            FWorkspaces->MoveTo(h, FWorkspaces->Current());
+            FPinned.erase(h);
+        }
+        return;
+    }
+    if (!movable) {
+        if (at != WorkspaceSystem::kEveryWorkspace) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+            FPinned.insert(h);
+        }
+        return;
+    }
+    if (at < 0 || at >= static_cast<int>(FVDesktopList.size()))
+        return;
+    FVDesktopList[static_cast<std::size_t>(at)]->FWindows.push_front(new TVWindow(h));
+}
+
+void TVDesktops::DropDuplicatesOfCurrent()
+{
+    // A window that came on the screen while listed on another desktop (another program
+    // activated it, or its own mapped it) belongs to the current desktop only now.
+    std::unordered_set<HWND> current;
+    for (TVWindow* w : FCurrentVDesktop->FWindows)
+        current.insert(w->Handle());
+    if (current.empty())
+        return;
+    std::vector<TVWindow*> dropped;
+    for (TVDesktop* d : FVDesktopList) {
+        if (d == FCurrentVDesktop)
+            continue;
+        std::erase_if(d->FWindows, [&](TVWindow* w) {
+            if (!current.count(w->Handle()))
+                return false;
+            dropped.push_back(w);
+            return true;
+        });
+    }
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+    for (TVWindow* w : dropped)
+        if (w != DraggedVWindow)
+            delete w;
 }
 
 void TVDesktops::DeleteVDesktops()
@@ -74,8 +231,22 @@ void TVDesktops::DeleteVDesktops()
 
 void TVDesktops::RefreshCurrentVDesktop()
 {
-    if (FCurrentVDesktop)
+    if (FVDesktopList.empty())
+        return;
+    // The window manager may have come, gone, or been replaced since the last tick.
+    WorkspaceSystem* available = WS().Workspaces();
+    if (available != FRefusedBy)
+        FRefusedBy = nullptr;
+    if (FWorkspaces && available != FWorkspaces)
+        LeaveWorkspaces();
+    if (!FWorkspaces && available && available != FRefusedBy)
+        EnterWorkspaces(available);
+    if (FWorkspaces && RefreshWorkspaces())
+        return;
+    if (FCurrentVDesktop) {
         FCurrentVDesktop->Refresh();
+        DropDuplicatesOfCurrent();
+    }
 }
 
 TVDesktop* TVDesktops::VDesktopAt(int X, int Y) const
@@ -107,9 +278,15 @@ void TVDesktops::SwitchTo(TVDesktop* D)
 {
     if (!D || D == FCurrentVDesktop)
         return;
-    FCurrentVDesktop->HideWindows();
-    FCurrentVDesktop = D;
-    D->ShowWindows();
+    if (FWorkspaces) {
+        // One request: the window manager hides and shows the windows itself.
+        FCurrentVDesktop = D;
+        FWorkspaces->SwitchTo(IndexOf(D), FInputTime);
+    } else {
+        FCurrentVDesktop->HideWindows();
+        FCurrentVDesktop = D;
+        D->ShowWindows();
+    }
     RepaintGrid();
     if (Options->StayOnTop && parentWidget())
         window()->raise();
@@ -136,7 +313,9 @@ void TVDesktops::MoveVWindow(int X, int Y)
     std::erase(source->FWindows, dragged);
     target->FWindows.push_back(dragged);
     RepaintGrid();
-    if (source == FCurrentVDesktop)
+    if (FWorkspaces)
+        FWorkspaces->MoveTo(dragged->Handle(), IndexOf(target));
+    else if (source == FCurrentVDesktop)
         dragged->Hide();
     else if (target == FCurrentVDesktop)
         dragged->Show();
@@ -169,6 +348,11 @@ void TVDesktops::ShowAllWindows()
 
 void TVDesktops::RestoreHiddenWindows()
 {
+    if (FWorkspaces && RefreshWorkspaces()) {
+        // Every window on another workspace comes to the one the user sees.
+        GatherOnWorkspace(IndexOf(FCurrentVDesktop));
+        return;
+    }
     for (TVDesktop* d : FVDesktopList)
         if (d != FCurrentVDesktop)
             d->ShowWindows();
@@ -178,9 +362,20 @@ void TVDesktops::Rebuild()
 {
     if (FRefreshTimer)
         FRefreshTimer->SetEnabled(false);
-    ShowAllWindows();
+    if (FWorkspaces && RefreshWorkspaces())
+        GatherOnWorkspace(0);  // every window to the first desktop, which becomes current below
+    else
+        ShowAllWindows();
     DeleteVDesktops();
+    // A new dimension may be one the window manager gives workspaces for.
+    FRefusedBy = nullptr;
+    if (!FWorkspaces)
+        FWorkspaces = WS().Workspaces();
     CreateVDesktops();
+    if (FWorkspaces) {
+        FCurrentVDesktop = FVDesktopList.front();
+        FWorkspaces->SwitchTo(0, FInputTime);
+    }
     if (FRefreshTimer)
         FRefreshTimer->SetEnabled(true);
 }
@@ -354,6 +549,8 @@ void TVDesktops::CMMouseEnter(TMessage& Message)
 
 void TVDesktops::mousePressEvent(QMouseEvent* event)
 {
+    // On X11, Qt gives a press the server's time: the window manager orders requests by it.
+    FInputTime = static_cast<std::uint32_t>(event->timestamp());
     const QPoint p = event->position().toPoint();
     MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <vector>
 
 TVWindow* DraggedVWindow = nullptr;
@@ -18,12 +17,10 @@ int RoundHalfUp(double x)
 
 bool IsWindowMovable(HWND Window)
 {
-    char title[1024] = {};
-    char cls[1024] = {};
-    WS().GetWindowTextA(Window, title, sizeof title);
-    WS().GetClassNameA(Window, cls, sizeof cls);
-    const std::string windowTitle(title, strnlen(title, 1023));
-    const std::string windowClass(cls, strnlen(cls, 1023));
+    const std::string title = WS().Title(Window);
+    const std::string cls = WS().ClassName(Window);
+    const std::string_view windowTitle = BufferedText(title, kWindowTextBytes);
+    const std::string_view windowClass = BufferedText(cls, kWindowTextBytes);
     for (const TUnmovabeWindowsListItem* item : *Options->UnmovableWindows) {
         if (!item->Title.empty() && item->Title != windowTitle)
             continue;

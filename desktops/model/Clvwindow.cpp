@@ -5,15 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 TRect TVWindow::GetRect() const
 {
-    TRect r;
-    if (!WS().GetWindowRect(FHandle, &r))
-        r = TRect{};
-    return r;
+    return WS().Rect(FHandle).value_or(TRect{});
 }
 
 TRect TVWindow::GetScaledRect(double ScaleX, double ScaleY) const
@@ -49,25 +44,15 @@ bool TVWindow::PtInMiniature(int DX, int DY, double ScaleX, double ScaleY, int X
 
 std::string TVWindow::GetTitle()
 {
-    const int length = WS().GetWindowTextLengthA(FHandle);
-    if (length <= 0) {
-        FTitle.clear();
-        return FTitle;
-    }
-    std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = WS().GetWindowTextA(FHandle, buffer.data(), length + 1);
-    FTitle.assign(buffer.data(), static_cast<std::size_t>(std::max(0, std::min(copied, length))));
-    // The text ends at its terminating zero.
-    FTitle.resize(std::strlen(FTitle.c_str()));
+    const std::string title = WS().Title(FHandle);
+    FTitle = BufferedText(title, title.size());
     return FTitle;
 }
 
 std::string TVWindow::GetWindowClassName()
 {
-    char buffer[1024] = {};
-    const int copied = WS().GetClassNameA(FHandle, buffer, sizeof buffer);
-    FClassName.assign(buffer, static_cast<std::size_t>(std::max(0, std::min(copied, 1023))));
-    FClassName.resize(std::strlen(FClassName.c_str()));
+    const std::string className = WS().ClassName(FHandle);
+    FClassName = BufferedText(className, kWindowTextBytes);
     return FClassName;
 }
 

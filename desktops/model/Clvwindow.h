@@ -4,7 +4,11 @@
 #include "winsys/Canvas.h"
 #include "winsys/WinTypes.h"
 
+#include <cstddef>
 #include <string>
+
+// The most of a window's title or class name the rules read: what a 1024-byte buffer holds.
+constexpr std::size_t kWindowTextBytes = 1023;
 
 class TVWindow {
 public:
@@ -21,9 +25,9 @@ public:
     void Draw(TCanvas& Canvas, int DX, int DY, double ScaleX, double ScaleY) const;
     // True when (X, Y) lies in the shifted scaled rectangle (left/top inclusive, right/bottom exclusive).
     bool PtInMiniature(int DX, int DY, double ScaleX, double ScaleY, int X, int Y) const;
-    // Reads the whole title now, keeps a copy and returns it.
+    // Reads the whole title now (up to a zero byte in it), keeps a copy and returns it.
     std::string GetTitle();
-    // Reads the class name now (at most 1023 bytes), keeps a copy and returns it.
+    // Reads the class name now (at most kWindowTextBytes bytes), keeps a copy and returns it.
     std::string GetWindowClassName();
     // Takes the window off the screen.
     void Hide();

@@ -314,11 +314,11 @@ TEST_F(GridMove, RebuildShowsEverythingAndStartsEmpty)
 class ShowProbe : public SimWindowSystem {
 public:
     std::function<void()> onShow;
-    BOOL ShowWindow(HWND h, int cmd) override
+    bool Show(HWND h) override
     {
-        if (cmd == SW_SHOWNA && onShow)
+        if (onShow)
             onShow();
-        return SimWindowSystem::ShowWindow(h, cmd);
+        return SimWindowSystem::Show(h);
     }
 };
 

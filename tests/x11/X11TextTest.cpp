@@ -48,12 +48,3 @@ TEST(X11Text, CompoundTextDecodesLatin1AndUtf8Segments)
     // A cut escape sequence ends the text without reading past it.
     EXPECT_EQ(CompoundTextToUtf8("ok\x1b("), "ok");
 }
-
-TEST(X11Text, PrefixNeverCutsASequence)
-{
-    const std::string s = "ab\xc3\xa9";  // "abé": 4 bytes
-    EXPECT_EQ(Utf8PrefixLength(s, 10), 4u);
-    EXPECT_EQ(Utf8PrefixLength(s, 4), 4u);
-    EXPECT_EQ(Utf8PrefixLength(s, 3), 2u);
-    EXPECT_EQ(Utf8PrefixLength(s, 0), 0u);
-}

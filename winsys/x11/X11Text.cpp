@@ -153,15 +153,4 @@ std::string CompoundTextToUtf8(std::string_view ctext)
     return out;
 }
 
-std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t maxBytes)
-{
-    if (utf8.size() <= maxBytes)
-        return utf8.size();
-    std::size_t n = maxBytes;
-    // Step back over continuation bytes to the start of the sequence that would be cut.
-    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
-}
-
 }  // namespace X11Text

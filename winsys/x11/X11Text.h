@@ -1,7 +1,6 @@
 #pragma once
 // Conversions of the text encodings X11 properties use into valid UTF-8.
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -13,7 +12,5 @@ std::string Latin1ToUtf8(std::string_view latin1);
 std::string SanitizeUtf8(std::string_view bytes);
 // COMPOUND_TEXT as UTF-8: ASCII and Latin-1 sets and UTF-8 segments decoded, other sets as U+FFFD.
 std::string CompoundTextToUtf8(std::string_view ctext);
-// The largest length not above maxBytes that does not cut a UTF-8 sequence of valid text.
-std::size_t Utf8PrefixLength(std::string_view utf8, std::size_t maxBytes);
 
 }  // namespace X11Text

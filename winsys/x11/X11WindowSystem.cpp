@@ -2,7 +2,6 @@
 
 #include "winsys/x11/X11Atoms.h"
 #include "winsys/x11/X11Properties.h"
-#include "winsys/x11/X11Text.h"
 #include "winsys/x11/X11WindowTable.h"
 #include "winsys/x11/XcbReply.h"
 
@@ -27,16 +26,6 @@ constexpr std::size_t kSizeHintsLength = 18;
 // WM_STATE values.
 constexpr std::uint32_t kNormalState = 1;
 constexpr std::uint32_t kIconicState = 3;
-
-int CopyText(const std::string& text, char* buffer, int maxCount)
-{
-    if (!buffer || maxCount <= 0)
-        return 0;
-    const std::size_t n = X11Text::Utf8PrefixLength(text, static_cast<std::size_t>(maxCount - 1));
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
-}
 
 void ReplaceCard32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
                    const std::vector<std::uint32_t>& items)
@@ -168,92 +157,75 @@ void X11WindowSystem::ScheduleProcessing()
 // ---------------------------------------------------------------------------------------
 // Queries answered from the table
 
-BOOL X11WindowSystem::EnumWindows(WNDENUMPROC func, LPARAM lParam)
+std::vector<HWND> X11WindowSystem::TopLevels()
 {
     ProcessPendingEvents();
     const std::vector<xcb_window_t> windows = FTable->TopLevels();
-    for (xcb_window_t id : windows)
-        if (!func(HWND(id), lParam))
-            return FALSE;
-    return TRUE;
+    return std::vector<HWND>(windows.begin(), windows.end());
 }
 
-BOOL X11WindowSystem::IsWindowVisible(HWND hWnd)
+bool X11WindowSystem::Visible(HWND hWnd)
 {
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
     if (!w)
-        return FALSE;
+        return false;
     // What this program asked for counts before the server has done it.
     if (auto it = FHidden.find(w->id); it != FHidden.end())
-        return it->second.showing ? TRUE : FALSE;
-    return FTable->IsViewable(*w) ? TRUE : FALSE;
+        return it->second.showing;
+    return FTable->IsViewable(*w);
 }
 
-int X11WindowSystem::GetWindowTextLengthA(HWND hWnd)
+std::string X11WindowSystem::Title(HWND hWnd)
 {
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
-    return w ? static_cast<int>(FTable->Title(*w).size()) : 0;
+    return w ? FTable->Title(*w) : std::string();
 }
 
-int X11WindowSystem::GetWindowTextA(HWND hWnd, char* buffer, int maxCount)
+std::string X11WindowSystem::ClassName(HWND hWnd)
 {
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
-    return CopyText(w ? FTable->Title(*w) : std::string(), buffer, maxCount);
+    return w && w->className.value ? *w->className.value : std::string();
 }
 
-int X11WindowSystem::GetClassNameA(HWND hWnd, char* buffer, int maxCount)
+std::optional<TRect> X11WindowSystem::Rect(HWND hWnd)
 {
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
-    return CopyText(w && w->className.value ? *w->className.value : std::string(), buffer, maxCount);
+    if (!w)
+        return std::nullopt;
+    // While hidden, and until the window manager has it back, the window keeps the frame it
+    // had on the screen.
+    auto it = FHidden.find(w->id);
+    return it != FHidden.end() ? it->second.rect : FTable->OuterRect(*w);
 }
 
-BOOL X11WindowSystem::GetWindowRect(HWND hWnd, TRect* rect)
+HWND X11WindowSystem::FindWindow(std::string_view className, std::string_view title)
 {
-    const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
-    TRect r{};
-    if (w) {
-        auto it = FHidden.find(w->id);
-        // While hidden, and until the window manager has it back, the window keeps the frame
-        // it had on the screen.
-        r = it != FHidden.end() ? it->second.rect : FTable->OuterRect(*w);
-    }
-    if (rect)
-        *rect = r;
-    return w ? TRUE : FALSE;
-}
-
-HWND X11WindowSystem::FindWindowA(const char* className, const char* windowName)
-{
-    const bool anyTitle = !windowName || !*windowName;
-    const bool panel = className && std::strcmp(className, "Shell_TrayWnd") == 0;
+    const bool panel = className == "Shell_TrayWnd";
     for (xcb_window_t id : FTable->TopLevels()) {
         const auto* w = FTable->Find(id);
         if (!w)
             continue;
-        if (!anyTitle && FTable->Title(*w) != windowName)
+        if (!title.empty() && FTable->Title(*w) != title)
             continue;
         if (panel) {
             // The desktop's panel: the first shown window of the dock type.
             if (w->windowType.value == FTable->Atoms()._NET_WM_WINDOW_TYPE_DOCK && FTable->IsViewable(*w))
                 return HWND(id);
-        } else if (!className || !*className || (w->className.value && *w->className.value == className)) {
+        } else if (className.empty() || (w->className.value && *w->className.value == className)) {
             return HWND(id);
         }
     }
     return HWND();
 }
 
-int X11WindowSystem::GetSystemMetrics(int index)
+TRect X11WindowSystem::PrimaryScreen()
 {
-    switch (index) {
-    case SM_CXSCREEN: return FTable->PrimaryMonitor().Width();
-    case SM_CYSCREEN: return FTable->PrimaryMonitor().Height();
-    case SM_XVIRTUALSCREEN: return FTable->VirtualScreen().Left;
-    case SM_YVIRTUALSCREEN: return FTable->VirtualScreen().Top;
-    case SM_CXVIRTUALSCREEN: return FTable->VirtualScreen().Width();
-    case SM_CYVIRTUALSCREEN: return FTable->VirtualScreen().Height();
-    default: return 0;
-    }
+    return FTable->PrimaryMonitor();
+}
+
+TRect X11WindowSystem::VirtualScreen()
+{
+    return FTable->VirtualScreen();
 }
 
 bool X11WindowSystem::IsShellWindow(HWND hWnd)
@@ -268,7 +240,25 @@ bool X11WindowSystem::IsShellWindow(HWND hWnd)
 // ---------------------------------------------------------------------------------------
 // Hiding and showing
 
-BOOL X11WindowSystem::ShowWindow(HWND hWnd, int nCmdShow)
+bool X11WindowSystem::Hide(HWND hWnd)
+{
+    const auto id = static_cast<xcb_window_t>(hWnd.id);
+    auto it = FHidden.find(id);
+    if (!FTable->Find(id)) {
+        if (it != FHidden.end())
+            FHidden.erase(it);
+        return false;
+    }
+    if (!Visible(hWnd))
+        return false;
+    if (it != FHidden.end())
+        Finish(id, it->second);  // hidden again before the window manager took it back
+    StartHiding(id);
+    xcb_flush(FConn);
+    return true;
+}
+
+bool X11WindowSystem::Show(HWND hWnd)
 {
     const auto id = static_cast<xcb_window_t>(hWnd.id);
     const auto* w = FTable->Find(id);
@@ -276,29 +266,21 @@ BOOL X11WindowSystem::ShowWindow(HWND hWnd, int nCmdShow)
     if (!w) {
         if (it != FHidden.end())
             FHidden.erase(it);
-        return FALSE;
+        return false;
     }
-    const BOOL wasVisible = IsWindowVisible(hWnd);
-    if (nCmdShow == SW_HIDE) {
-        if (!wasVisible)
-            return FALSE;
-        if (it != FHidden.end())
-            Finish(id, it->second);  // hidden again before the window manager took it back
-        Hide(id);
-    } else if (nCmdShow == SW_SHOWNA) {
-        // Only what this program hid is shown: a window its own program withdrew stays so.
-        if (it == FHidden.end() || it->second.showing)
-            return wasVisible;
-        if (w->mapped.value && w->mapped.stamp > it->second.hideStamp)
-            Finish(id, it->second);  // its program has shown it again already
-        else
-            Show(id, it->second);
-    }
+    const bool wasVisible = Visible(hWnd);
+    // Only what this program hid is shown: a window its own program withdrew stays so.
+    if (it == FHidden.end() || it->second.showing)
+        return wasVisible;
+    if (w->mapped.value && w->mapped.stamp > it->second.hideStamp)
+        Finish(id, it->second);  // its program has shown it again already
+    else
+        StartShowing(id, it->second);
     xcb_flush(FConn);
     return wasVisible;
 }
 
-void X11WindowSystem::Hide(std::uint32_t id)
+void X11WindowSystem::StartHiding(std::uint32_t id)
 {
     const auto* w = FTable->Find(id);
     Hidden h;
@@ -430,7 +412,7 @@ xcb_window_t X11WindowSystem::Guard()
     return FGuard;
 }
 
-void X11WindowSystem::Show(std::uint32_t id, Hidden& h)
+void X11WindowSystem::StartShowing(std::uint32_t id, Hidden& h)
 {
     const auto* w = FTable->Find(id);
     const X11Atoms& a = FTable->Atoms();

@@ -58,15 +58,16 @@ public:
     // Connects to the display, undoes what a run that just ended left behind, and disconnects.
     static int RecoverLeftoversOn(const char* displayName, std::chrono::milliseconds waitForExit);
 
-    BOOL EnumWindows(WNDENUMPROC func, LPARAM lParam) override;
-    BOOL IsWindowVisible(HWND hWnd) override;
-    int GetWindowTextLengthA(HWND hWnd) override;
-    int GetWindowTextA(HWND hWnd, char* buffer, int maxCount) override;
-    int GetClassNameA(HWND hWnd, char* buffer, int maxCount) override;
-    BOOL GetWindowRect(HWND hWnd, TRect* rect) override;
-    BOOL ShowWindow(HWND hWnd, int nCmdShow) override;
-    HWND FindWindowA(const char* className, const char* windowName) override;
-    int GetSystemMetrics(int index) override;
+    std::vector<HWND> TopLevels() override;
+    bool Visible(HWND hWnd) override;
+    std::string Title(HWND hWnd) override;
+    std::string ClassName(HWND hWnd) override;
+    std::optional<TRect> Rect(HWND hWnd) override;
+    bool Hide(HWND hWnd) override;
+    bool Show(HWND hWnd) override;
+    HWND FindWindow(std::string_view className, std::string_view title) override;
+    TRect PrimaryScreen() override;
+    TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
 
 private:
@@ -92,7 +93,7 @@ private:
     };
 
     X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
-    void Hide(std::uint32_t id);
+    void StartHiding(std::uint32_t id);
     bool CanIconify(const X11WindowTable::Window& w) const;
     void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
@@ -101,7 +102,7 @@ private:
     unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
     void UndoIconify(std::uint32_t id, Hidden& h);
     xcb_window_t Guard();
-    void Show(std::uint32_t id, Hidden& h);
+    void StartShowing(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
     void AskWindowManager();
     void ForgetSkipTaskbarRemovals(const std::optional<std::vector<xcb_window_t>>& changed);
