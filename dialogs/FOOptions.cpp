@@ -140,7 +140,7 @@ void TFOptions::CreateComponents()
     SetCaption(QStringLiteral("Options"));
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    SetClientWidth(425);
+    SetClientWidth(580);
     SetClientHeight(330);
     OnShow = [this](QObject* s) { FormShow(s); };
     OnCloseQuery = [this](QObject* s, bool& can) { FormCloseQuery(s, can); };
@@ -169,16 +169,18 @@ void TFOptions::CreateComponents()
 
     BBOk = new TBitBtn(Panel1, QStringLiteral("BBOk"));
     BBOk->SetKind(bkOK);
-    BBOk->SetBounds(176, 8, 75, 25);
+    BBOk->SetBounds(331, 8, 75, 25);
     BBCancel = new TBitBtn(Panel1, QStringLiteral("BBCancel"));
     BBCancel->SetKind(bkCancel);
-    BBCancel->SetBounds(260, 8, 75, 25);
+    BBCancel->SetBounds(415, 8, 75, 25);
     BBApply = new TButton(Panel1, QStringLiteral("BBApply"));
     BBApply->SetCaption(QStringLiteral("Apply"));
-    BBApply->SetBounds(344, 8, 75, 25);
+    BBApply->SetBounds(499, 8, 75, 25);
     BBApply->OnClick = [this](QObject* s) { BBApplyClick(s); };
 
     ColorDialog = new TColorDialog(this, QStringLiteral("ColorDialog"));
+    // The keyboard starts in the first field.
+    CSECols->setFocus();
 }
 
 TCSpinEdit* TFOptions::NewSpinEdit(TWinControl* parent, const char* name, int left, int top, int min, int max, int step)
@@ -250,7 +252,7 @@ void TFOptions::CreateUnmovableWindowsPage()
     TSUnmovableWindows->SetCaption(QStringLiteral("Unmovable windows"));
     LListOfUnmovableWindows = NewLabel(TSUnmovableWindows, "LListOfUnmovableWindows", "List of unmovable windows:", 8, 8);
     SGUnmovableWindows = new TStringGrid(TSUnmovableWindows, QStringLiteral("SGUnmovableWindows"));
-    SGUnmovableWindows->SetBounds(8, 26, 401, 200);
+    SGUnmovableWindows->SetBounds(8, 26, 560, 200);
     SGUnmovableWindows->SetColCount(2);
     SGUnmovableWindows->SetRowCount(2);
     SGUnmovableWindows->SetFixedRows(1);
@@ -274,7 +276,7 @@ void TFOptions::CreateUnmovableWindowsPage()
 
     ToolBar1 = new TToolBar(TSUnmovableWindows, QStringLiteral("ToolBar1"));
     ToolBar1->SetShowCaptions(true);
-    ToolBar1->SetBounds(8, 232, 401, 26);
+    ToolBar1->SetBounds(8, 232, 560, 26);
     TBAddWindow = new TToolButton(ToolBar1, QStringLiteral("TBAddWindow"));
     TBAddWindow->SetCaption(QStringLiteral("Add window"));
     TBAddWindow->SetStyle(tbsDropDown);
@@ -369,7 +371,7 @@ void TFOptions::CreateAutoHidePage()
     TSAutoHide = new TTabSheet(PageControl, QStringLiteral("TSAutoHide"));
     TSAutoHide->SetCaption(QStringLiteral("Auto-hide"));
     CBAutoHideEnabled = NewCheckBox(TSAutoHide, "CBAutoHideEnabled", "Auto-hide enabled", QRect(8, 8, 193, 17));
-    GBAutoHideOptions = NewGroup(TSAutoHide, "GBAutoHideOptions", "Auto-hide options", QRect(8, 32, 401, 230));
+    GBAutoHideOptions = NewGroup(TSAutoHide, "GBAutoHideOptions", "Auto-hide options", QRect(8, 32, 401, 222));
     LHideDelay = NewLabel(GBAutoHideOptions, "LHideDelay", "Hide delay:", 12, 26);
     CSEHideDelay = NewSpinEdit(GBAutoHideOptions, "CSEHideDelay", 112, 22, 1, 120, 1);
     LHideOverSec = NewLabel(GBAutoHideOptions, "LHideOverSec", "sec", 184, 26);
@@ -378,7 +380,7 @@ void TFOptions::CreateAutoHidePage()
     LVisibleOnHidePixs = NewLabel(GBAutoHideOptions, "LVisibleOnHidePixs", "pixs", 184, 54);
     LKindHide = NewLabel(GBAutoHideOptions, "LKindHide", "Kind hide:", 12, 86);
     // The screen in miniature with the four edge buttons outside it.
-    const QRect screen(150, 112, 121, 85);
+    const QRect screen(150, 106, 121, 85);
     PDesktop2 = NewScreen(GBAutoHideOptions, "PDesktop2", "PTaskBar2", "PStart2", screen, PTaskBar2, PStart2);
     const int midX = screen.left() + (screen.width() - 23) / 2;
     const int midY = screen.top() + (screen.height() - 22) / 2;
@@ -572,6 +574,14 @@ void TFOptions::BColorHintVWindowChangeClick(QObject*)
     ChangeSwatch(PColorHintVWindow);
 }
 
+void TFOptions::UpdateEntryButtons()
+{
+    const int row = SGUnmovableWindows->Row();
+    const bool entry = row >= 1 && row < SGUnmovableWindows->RowCount();
+    TBRemoveWindow->SetEnabled(entry);
+    TBEditWindow->SetEnabled(entry);
+}
+
 void TFOptions::UnmovableWindowsToGrid()
 {
     SGUnmovableWindows->SetRowCount(static_cast<int>(Options->UnmovableWindows->Count()) + 1);
@@ -581,6 +591,7 @@ void TFOptions::UnmovableWindowsToGrid()
         SGUnmovableWindows->SetCells(1, row, GridText(item->Class));
         ++row;
     }
+    UpdateEntryButtons();
 }
 
 void TFOptions::GridToUnmovableWindows()
@@ -599,7 +610,7 @@ void TFOptions::GridToUnmovableWindows()
 
 void TFOptions::SGUnmovableWindowsSelectCell(QObject*, int, int ARow, bool& CanSelect)
 {
-    const bool entry = ARow >= 1;
+    const bool entry = ARow >= 1 && ARow < SGUnmovableWindows->RowCount();
     TBRemoveWindow->SetEnabled(entry);
     TBEditWindow->SetEnabled(entry);
     if (SGUnmovableWindows->Editing() && SGUnmovableWindows->EditorMode() && ARow != SGUnmovableWindows->Row())
@@ -629,12 +640,13 @@ void TFOptions::NEnterCustomClick(QObject*)
     grid->SetCells(0, row, QString());
     grid->SetCells(1, row, QString());
     grid->SetEditorMode(true);
+    UpdateEntryButtons();
 }
 
 void TFOptions::TBEditWindowClick(QObject*)
 {
     TStringGrid* grid = SGUnmovableWindows;
-    if (grid->Row() < 1)
+    if (grid->Row() < 1 || grid->Row() >= grid->RowCount())
         return;
     grid->SetCol(0);
     grid->SetRowSelect(false);
@@ -653,13 +665,14 @@ void TFOptions::NSelectFromListClick(QObject*)
     grid->SetRowCount(grid->RowCount() + 1);
     grid->SetCells(0, grid->RowCount() - 1, picked->Cells(0, from));
     grid->SetCells(1, grid->RowCount() - 1, picked->Cells(1, from));
+    UpdateEntryButtons();
 }
 
 void TFOptions::TBRemoveWindowClick(QObject*)
 {
     TStringGrid* grid = SGUnmovableWindows;
     const int r = grid->Row();
-    if (r < 1 || grid->RowCount() <= 1)
+    if (r < 1 || r >= grid->RowCount())
         return;
     SGUnmovableWindowsExit(grid);
     for (int row = r; row + 1 < grid->RowCount(); ++row) {
@@ -668,8 +681,7 @@ void TFOptions::TBRemoveWindowClick(QObject*)
     }
     grid->SetRowCount(grid->RowCount() - 1);
     // The current row keeps its index, or is the new last one; the buttons follow it.
-    bool can = true;
-    SGUnmovableWindowsSelectCell(grid, grid->Col(), grid->Row(), can);
+    UpdateEntryButtons();
 }
 
 bool TFOptions::StartAtLoginPresent()

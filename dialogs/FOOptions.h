@@ -194,6 +194,8 @@ private:
     // The unmovable-windows list into the grid, and back.
     void UnmovableWindowsToGrid();
     void GridToUnmovableWindows();
+    // "Remove window" and "Edit window" work on the current row when it is an entry.
+    void UpdateEntryButtons();
 
     // Whether the program starts at login, and making it so or not; errors are swallowed.
     bool StartAtLoginPresent();

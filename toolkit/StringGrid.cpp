@@ -142,21 +142,21 @@ int TStringGrid::RowCount() const
 void TStringGrid::SetRowCount(int value)
 {
     const int old = FTable->rowCount();
-    FTable->setRowCount(std::max(FFixedRows + 1, value));
+    FTable->setRowCount(std::max({1, FFixedRows, value}));
     for (int r = old; r < FTable->rowCount(); ++r) {
         FTable->setRowHeight(r, FDefaultRowHeight);
         StyleRow(r);
     }
     // Rows taken away take the current row with them: the last one is current then.
-    FRow = std::clamp(FRow, FFixedRows, FTable->rowCount() - 1);
+    FRow = std::max(FFixedRows, std::min(FRow, FTable->rowCount() - 1));
     ShowCurrent();
 }
 
 void TStringGrid::SetFixedRows(int value)
 {
     FFixedRows = std::max(0, value);
-    if (FTable->rowCount() < FFixedRows + 1)
-        FTable->setRowCount(FFixedRows + 1);
+    if (FTable->rowCount() < std::max(1, FFixedRows))
+        FTable->setRowCount(std::max(1, FFixedRows));
     // Row 0 is shown by the header.
     FTable->horizontalHeader()->setVisible(FFixedRows >= 1);
     FTable->setRowHidden(0, FFixedRows >= 1);

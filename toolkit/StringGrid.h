@@ -33,7 +33,8 @@ public:
 
     int ColCount() const;
     void SetColCount(int value);
-    // Number of rows, headings included; at least FixedRows + 1. The current row stays inside.
+    // Number of rows, headings included (at least FixedRows); the current row stays inside, and
+    // with the headings only there is none (Row is then FixedRows, past the last row).
     int RowCount() const;
     void SetRowCount(int value);
     int FixedRows() const { return FFixedRows; }
