@@ -4,6 +4,7 @@
 #include "FOOptions.h"
 
 #include "FOListOfRealWindows.h"
+#include "StartupShortcut.h"
 
 #include "desktops/grid/CLVDesktops.h"
 #include "settings/Cloptions.h"
@@ -686,9 +687,10 @@ void TFOptions::TBRemoveWindowClick(QObject*)
 
 bool TFOptions::StartAtLoginPresent()
 {
-    return CBAutoStart->Checked();
+    return StartupShortcutPresent();
 }
 
-void TFOptions::SetStartAtLogin(bool)
+void TFOptions::SetStartAtLogin(bool on)
 {
+    ApplyStartupShortcut(on);
 }

@@ -22,12 +22,30 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 
 namespace {
 
 class OptionsDialog : public MainFormFixture {
 protected:
+    // The autostart folder is the test's own.
+    OptionsDialog()
+    {
+        const char* old = std::getenv("XDG_CONFIG_HOME");
+        FOldConfig = old ? std::optional<std::string>(old) : std::nullopt;
+        setenv("XDG_CONFIG_HOME", FDir.File("config").c_str(), 1);
+    }
+    ~OptionsDialog() override
+    {
+        if (FOldConfig)
+            setenv("XDG_CONFIG_HOME", FOldConfig->c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+    }
+    std::optional<std::string> FOldConfig;
+
     struct Box {
         std::string text;
         std::string caption;
@@ -309,6 +327,24 @@ TEST_F(OptionsDialog, ColorChooserStartsFromTheSwatchWithItInTheFirstCustomSlot)
         EXPECT_EQ(Options->ColorVDesktopHint, clInfoBk) << "nothing reaches the settings before OK";
     });
     TColorDialog::OnRun = nullptr;
+}
+
+TEST_F(OptionsDialog, StartAtLoginIsShownFromTheEntryAndMadeOrRemovedOnEveryApply)
+{
+    CreateWith("");
+    const std::string entry = FDir.File("config/autostart/Vexilon.desktop");
+    Open([&] {
+        EXPECT_FALSE(FOptions->CBAutoStart->Checked());
+        FOptions->CBAutoStart->SetChecked(true);
+        FOptions->BBApply->Click();
+        EXPECT_TRUE(std::filesystem::exists(entry));
+    });
+    Open([&] {
+        EXPECT_TRUE(FOptions->CBAutoStart->Checked()) << "the entry's presence is the setting";
+        FOptions->CBAutoStart->SetChecked(false);
+        FOptions->BBOk->Click();
+    });
+    EXPECT_FALSE(std::filesystem::exists(entry));
 }
 
 TEST_F(OptionsDialog, TheOptionsCommandBringsAnOpenDialogForwardAndThePageStays)
