@@ -17,6 +17,7 @@
 #include "toolkit/ToolBar.h"
 #include "toolkit/ToolButton.h"
 #include "toolkit/TrayIcon.h"
+#include "toolkit/X11Window.h"
 #include "settings/Cloptions.h"
 
 #include <algorithm>
@@ -622,6 +623,20 @@ void TFMain::TimerCorrectHidedTimer(QObject*)
     default:
         break;
     }
+}
+
+void TFMain::ShowInFront(std::uint32_t time)
+{
+    if (FHided)
+        RestoreFromHide();
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        Show();
+    BringToFront();
+    // Asked as a pager asks, which window managers grant even to a window that did not have the focus.
+    if (HandleAllocated())
+        TX11Window::Activate(winId(), time);
 }
 
 void TFMain::RestoreFromHide()

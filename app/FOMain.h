@@ -6,6 +6,7 @@
 
 #include "toolkit/Timer.h"
 
+#include <cstdint>
 #include <functional>
 
 class TAction;
@@ -151,6 +152,9 @@ public:
     void TimerCorrectHidedTimer(QObject* Sender);
     // Brings the hidden window back where it was.
     void RestoreFromHide();
+    // Brings the window to the front for another start of the program (at the server time
+    // time): back from the screen edge or from being minimised, raised and activated.
+    void ShowInFront(std::uint32_t time);
 
     // The desktop grid.
     TVDesktops* VDesktops() const { return FVDesktops; }

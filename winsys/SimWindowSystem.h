@@ -67,6 +67,10 @@ public:
     TRect PrimaryScreen() override;
     TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
+    WorkspaceSystem* Workspaces() override { return FWorkspaces; }
+
+    // The workspaces the table answers with (simulated ones, see SimWorkspaces), or null.
+    void SetWorkspaces(WorkspaceSystem* workspaces) { FWorkspaces = workspaces; }
 
 private:
     Window* FindMutable(HWND h);
@@ -79,6 +83,7 @@ private:
     int FScreenHeight = 768;
     TRect FVirtual{0, 0, 1024, 768};
     int FEnumCount = 0;
+    WorkspaceSystem* FWorkspaces = nullptr;
 };
 
 // Installs a window system for the lifetime of a scope and puts the previous one back.

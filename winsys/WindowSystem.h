@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+class WorkspaceSystem;
+
 using WNDENUMPROC = BOOL (*)(HWND, LPARAM);
 
 constexpr int SW_HIDE = 0;
@@ -64,6 +66,8 @@ public:
     virtual TRect VirtualScreen() = 0;
     // True for windows of the desktop shell itself (panels, the desktop background), which stay on every desktop.
     virtual bool IsShellWindow(HWND hWnd) = 0;
+    // The window manager's workspaces, when the backend can reach them now; null otherwise.
+    virtual WorkspaceSystem* Workspaces() { return nullptr; }
 
     // ---- The classic calls, over the answers above
 

@@ -5,13 +5,17 @@
 #include "toolkit/HintWindow.h"
 #include "toolkit/QtCanvas.h"
 #include "winsys/WindowSystem.h"
+#include "winsys/WorkspaceSystem.h"
 #include "settings/Cloptions.h"
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +36,7 @@ TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
 {
     resize(0, 0);
     DraggedVWindow = nullptr;
+    FWorkspaces = WS().Workspaces();
     CreateVDesktops();
     FHintTimer = new TTimer(this);
     FHintTimer->SetEnabled(false);
@@ -40,6 +45,8 @@ TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
     // Every pixel is painted at each paint; moves are wanted without a button held too.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The keyboard reaches the grid by a click or by the tab key.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TVDesktops::~TVDesktops()
@@ -58,6 +65,159 @@ void TVDesktops::CreateVDesktops()
         for (int col = 0; col < cols; ++col)
             FVDesktopList.push_back(new TVDesktop(col, row));
     FCurrentVDesktop = FVDesktopList.front();
+    if (FWorkspaces)
+        AskForWorkspaces();
+}
+
+int TVDesktops::IndexOf(const TVDesktop* D) const
+{
+    const auto it = std::find(FVDesktopList.begin(), FVDesktopList.end(), D);
+    return it == FVDesktopList.end() ? -1 : static_cast<int>(it - FVDesktopList.begin());
+}
+
+void TVDesktops::AskForWorkspaces()
+{
+    const int cells = static_cast<int>(FVDesktopList.size());
+    FWorkspaces->SetLayout(GridCols(), GridRows());
+    if (FWorkspaces->Count() != cells)
+        FWorkspaces->RequestCount(cells);
+    FCountPending = FWorkspaces->Count() < cells;
+    FAskedAt = std::chrono::steady_clock::now();
+    // The screen already shows one of the workspaces: that one is the current desktop.
+    const int current = FWorkspaces->Current();
+    if (current >= 0 && current < cells)
+        FCurrentVDesktop = FVDesktopList[static_cast<std::size_t>(current)];
+}
+
+void TVDesktops::EnterWorkspaces(WorkspaceSystem* workspaces)
+{
+    // What this grid hid window by window comes back first; the manager takes over from here.
+    ShowAllWindows();
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FPinned.clear();
+    FOwnPinned.clear();
+    FWorkspaces = workspaces;
+    AskForWorkspaces();
+}
+
+void TVDesktops::LeaveWorkspaces()
+{
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FWorkspaces = nullptr;
+    FCountPending = false;
+    FPinned.clear();
+    FOwnPinned.clear();
+    if (!FVDesktopList.empty())
+        FCurrentVDesktop = FVDesktopList.front();
+}
+
+void TVDesktops::GatherOnWorkspace(int workspace)
+{
+    for (std::size_t i = 0; i < FVDesktopList.size(); ++i)
+        if (static_cast<int>(i) != workspace)
+            for (TVWindow* w : FVDesktopList[i]->FWindows)
+                FWorkspaces->MoveTo(w->Handle(), workspace);
+    for (HWND h : FPinned)
+        FWorkspaces->MoveTo(h, workspace);
+    FPinned.clear();
+}
+
+bool TVDesktops::RefreshWorkspaces()
+{
+    const int cells = static_cast<int>(FVDesktopList.size());
+    const int current = FWorkspaces->Current();
+    if (current >= 0 && current < cells)
+        FCurrentVDesktop = FVDesktopList[static_cast<std::size_t>(current)];
+    for (TVDesktop* d : FVDesktopList)
+        d->ClearWindows();
+    FSeen.clear();
+    WS().EnumWindows(&TVDesktops::WorkspaceWindowProc, reinterpret_cast<LPARAM>(this));
+    // Windows that are gone are forgotten.
+    std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
+    std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
+    if (FCountPending) {
+        if (FWorkspaces->Count() >= cells) {
+            FCountPending = false;
+        } else if (std::chrono::steady_clock::now() - FAskedAt >= FCountWait) {
+            // The manager did not give a workspace to every desktop: every window to the
+            // workspace the user sees, and hiding and showing window by window from now on.
+            GatherOnWorkspace(std::max(0, std::min(current, FWorkspaces->Count() - 1)));
+            FRefusedBy = FWorkspaces;
+            LeaveWorkspaces();
+            SetStatusText(QStringLiteral("The window manager gives fewer workspaces than there are desktops: "
+                                         "desktops are switched window by window."));
+            return false;
+        }
+    }
+    return true;
+}
+
+BOOL TVDesktops::WorkspaceWindowProc(HWND hWnd, LPARAM lParam)
+{
+    reinterpret_cast<TVDesktops*>(lParam)->TakeWorkspaceWindow(hWnd);
+    return TRUE;
+}
+
+void TVDesktops::TakeWorkspaceWindow(HWND h)
+{
+    FSeen.insert(h);
+    const int at = FWorkspaces->WorkspaceOf(h);
+    if (WS().IsOwnWindow(h)) {
+        // The grid itself and its dialogs are seen on every workspace.
+        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace && FOwnPinned.insert(h).second)
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+        return;
+    }
+    if (WS().IsShellWindow(h) || at == WorkspaceSystem::kNoWorkspace)
+        return;
+    const bool movable = IsWindowMovable(h);
+    if (FPinned.count(h)) {
+        // Made sticky here because it was unmovable: back to the screen the user sees once it no longer is.
+        if (movable) {
+            FWorkspaces->MoveTo(h, FWorkspaces->Current());
+            FPinned.erase(h);
+        }
+        return;
+    }
+    if (!movable) {
+        if (at != WorkspaceSystem::kEveryWorkspace) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+            FPinned.insert(h);
+        }
+        return;
+    }
+    if (at < 0 || at >= static_cast<int>(FVDesktopList.size()))
+        return;
+    FVDesktopList[static_cast<std::size_t>(at)]->FWindows.push_front(new TVWindow(h));
+}
+
+void TVDesktops::DropDuplicatesOfCurrent()
+{
+    // A window that came on the screen while listed on another desktop (another program
+    // activated it, or its own mapped it) belongs to the current desktop only now.
+    std::unordered_set<HWND> current;
+    for (TVWindow* w : FCurrentVDesktop->FWindows)
+        current.insert(w->Handle());
+    if (current.empty())
+        return;
+    std::vector<TVWindow*> dropped;
+    for (TVDesktop* d : FVDesktopList) {
+        if (d == FCurrentVDesktop)
+            continue;
+        std::erase_if(d->FWindows, [&](TVWindow* w) {
+            if (!current.count(w->Handle()))
+                return false;
+            dropped.push_back(w);
+            return true;
+        });
+    }
+    std::sort(dropped.begin(), dropped.end());
+    dropped.erase(std::unique(dropped.begin(), dropped.end()), dropped.end());
+    for (TVWindow* w : dropped)
+        if (w != DraggedVWindow)
+            delete w;
 }
 
 void TVDesktops::DeleteVDesktops()
@@ -70,12 +230,28 @@ void TVDesktops::DeleteVDesktops()
         delete d;
     }
     FCurrentVDesktop = nullptr;
+    FDropTarget = nullptr;
+    FFocusIndex = -1;
 }
 
 void TVDesktops::RefreshCurrentVDesktop()
 {
-    if (FCurrentVDesktop)
+    if (FVDesktopList.empty())
+        return;
+    // The window manager may have come, gone, or been replaced since the last tick.
+    WorkspaceSystem* available = WS().Workspaces();
+    if (available != FRefusedBy)
+        FRefusedBy = nullptr;
+    if (FWorkspaces && available != FWorkspaces)
+        LeaveWorkspaces();
+    if (!FWorkspaces && available && available != FRefusedBy)
+        EnterWorkspaces(available);
+    if (FWorkspaces && RefreshWorkspaces())
+        return;
+    if (FCurrentVDesktop) {
         FCurrentVDesktop->Refresh();
+        DropDuplicatesOfCurrent();
+    }
 }
 
 TVDesktop* TVDesktops::VDesktopAt(int X, int Y) const
@@ -107,9 +283,15 @@ void TVDesktops::SwitchTo(TVDesktop* D)
 {
     if (!D || D == FCurrentVDesktop)
         return;
-    FCurrentVDesktop->HideWindows();
-    FCurrentVDesktop = D;
-    D->ShowWindows();
+    if (FWorkspaces) {
+        // One request: the window manager hides and shows the windows itself.
+        FCurrentVDesktop = D;
+        FWorkspaces->SwitchTo(IndexOf(D), FInputTime);
+    } else {
+        FCurrentVDesktop->HideWindows();
+        FCurrentVDesktop = D;
+        D->ShowWindows();
+    }
     RepaintGrid();
     if (Options->StayOnTop && parentWidget())
         window()->raise();
@@ -133,10 +315,13 @@ void TVDesktops::MoveVWindow(int X, int Y)
         CancelDrag();
         return;
     }
+    FDropTarget = nullptr;
     std::erase(source->FWindows, dragged);
     target->FWindows.push_back(dragged);
     RepaintGrid();
-    if (source == FCurrentVDesktop)
+    if (FWorkspaces)
+        FWorkspaces->MoveTo(dragged->Handle(), IndexOf(target));
+    else if (source == FCurrentVDesktop)
         dragged->Hide();
     else if (target == FCurrentVDesktop)
         dragged->Show();
@@ -150,6 +335,7 @@ void TVDesktops::CancelDrag()
     TVWindow* dragged = DraggedVWindow;
     DraggedVWindow = nullptr;
     FDragSource = nullptr;
+    SetDropTarget(nullptr);
     if (!dragged || FVDesktopList.empty())
         return;
     // An object that no list holds any more (its desktop refreshed it away) goes with the drag.
@@ -169,6 +355,11 @@ void TVDesktops::ShowAllWindows()
 
 void TVDesktops::RestoreHiddenWindows()
 {
+    if (FWorkspaces && RefreshWorkspaces()) {
+        // Every window on another workspace comes to the one the user sees.
+        GatherOnWorkspace(IndexOf(FCurrentVDesktop));
+        return;
+    }
     for (TVDesktop* d : FVDesktopList)
         if (d != FCurrentVDesktop)
             d->ShowWindows();
@@ -178,9 +369,20 @@ void TVDesktops::Rebuild()
 {
     if (FRefreshTimer)
         FRefreshTimer->SetEnabled(false);
-    ShowAllWindows();
+    if (FWorkspaces && RefreshWorkspaces())
+        GatherOnWorkspace(0);  // every window to the first desktop, which becomes current below
+    else
+        ShowAllWindows();
     DeleteVDesktops();
+    // A new dimension may be one the window manager gives workspaces for.
+    FRefusedBy = nullptr;
+    if (!FWorkspaces)
+        FWorkspaces = WS().Workspaces();
     CreateVDesktops();
+    if (FWorkspaces) {
+        FCurrentVDesktop = FVDesktopList.front();
+        FWorkspaces->SwitchTo(0, FInputTime);
+    }
     if (FRefreshTimer)
         FRefreshTimer->SetEnabled(true);
 }
@@ -216,6 +418,7 @@ void TVDesktops::Paint()
     try {
         for (TVDesktop* d : FVDesktopList)
             d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+        DrawMarks(offscreen);
         offscreen.Finish();
         TQtCanvas control(this);
         const TRect client{0, 0, width(), height()};
@@ -243,7 +446,13 @@ void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
         return;
     }
     if (Shift & DesktopSwitchButton) {
-        SwitchTo(VDesktopAt(X, Y));
+        TVDesktop* d = VDesktopAt(X, Y);
+        SwitchTo(d);
+        // The focus frame follows the pointer's switch.
+        if (d && FFocusIndex >= 0) {
+            FFocusIndex = IndexOf(d);
+            update();
+        }
         return;
     }
     if (Shift & WindowDragButton) {
@@ -268,6 +477,8 @@ void TVDesktops::MouseMove(TShiftState Shift, int X, int Y)
         return;
     if ((Shift & WindowDragButton) && DraggedVWindow) {
         SetScreenCursor(crDrag);
+        TVDesktop* target = VDesktopAt(X, Y);
+        SetDropTarget(target != FDragSource ? target : nullptr);
         return;
     }
     TVWindow* w = VWindowAt(X, Y);
@@ -354,6 +565,8 @@ void TVDesktops::CMMouseEnter(TMessage& Message)
 
 void TVDesktops::mousePressEvent(QMouseEvent* event)
 {
+    // On X11, Qt gives a press the server's time: the window manager orders requests by it.
+    FInputTime = static_cast<std::uint32_t>(event->timestamp());
     const QPoint p = event->position().toPoint();
     MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }
@@ -388,4 +601,119 @@ void TVDesktops::leaveEvent(QEvent*)
     TMessage message;
     message.Msg = CM_MOUSELEAVE;
     Dispatch(message);
+}
+
+void TVDesktops::SetDropTarget(TVDesktop* D)
+{
+    if (D == FDropTarget)
+        return;
+    FDropTarget = D;
+    update();
+}
+
+TVDesktop* TVDesktops::FocusedVDesktop() const
+{
+    if (FFocusIndex < 0 || FFocusIndex >= static_cast<int>(FVDesktopList.size()))
+        return nullptr;
+    return FVDesktopList[static_cast<std::size_t>(FFocusIndex)];
+}
+
+void TVDesktops::MoveFocus(int dCol, int dRow)
+{
+    TVDesktop* d = FocusedVDesktop();
+    if (!d)
+        return;
+    const int col = std::clamp(d->Col() + dCol, 0, GridCols() - 1);
+    const int row = std::clamp(d->Row() + dRow, 0, GridRows() - 1);
+    for (std::size_t i = 0; i < FVDesktopList.size(); ++i)
+        if (FVDesktopList[i]->Col() == col && FVDesktopList[i]->Row() == row && static_cast<int>(i) != FFocusIndex) {
+            FFocusIndex = static_cast<int>(i);
+            update();
+            return;
+        }
+}
+
+bool TVDesktops::KeyDown(int Key)
+{
+    if (FVDesktopList.empty())
+        return false;
+    if (Key == Qt::Key_Escape) {
+        if (!DraggedVWindow && !FDragSource)
+            return false;
+        CancelDrag();
+        SetScreenCursor(crDefault);
+        return true;
+    }
+    if (!FocusedVDesktop())
+        FFocusIndex = IndexOf(FCurrentVDesktop);
+    switch (Key) {
+    case Qt::Key_Left:
+        MoveFocus(-1, 0);
+        return true;
+    case Qt::Key_Right:
+        MoveFocus(1, 0);
+        return true;
+    case Qt::Key_Up:
+        MoveFocus(0, -1);
+        return true;
+    case Qt::Key_Down:
+        MoveFocus(0, 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        SwitchTo(FocusedVDesktop());
+        return true;
+    default:
+        break;
+    }
+    if (Key >= Qt::Key_1 && Key <= Qt::Key_9) {
+        const int index = Key - Qt::Key_1;
+        if (index >= static_cast<int>(FVDesktopList.size()))
+            return false;
+        FFocusIndex = index;
+        update();
+        SwitchTo(FocusedVDesktop());
+        return true;
+    }
+    return false;
+}
+
+void TVDesktops::DrawMarks(TQtCanvas& Canvas)
+{
+    // The cell's rectangle as its desktop laid it out in the paint just done.
+    const auto cell = [](const TVDesktop* d) {
+        return TRect{RoundHalfUp(d->CellLeft()), RoundHalfUp(d->CellTop()), RoundHalfUp(d->CellLeft() + d->CellWidth()),
+                     RoundHalfUp(d->CellTop() + d->CellHeight())};
+    };
+    // Inside the desktop's own 1-pixel frame: the drop target's band, and inside that the focus frame.
+    if (FDropTarget) {
+        const TRect r = cell(FDropTarget);
+        Canvas.Frame(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, 2, palette().color(QPalette::Highlight));
+    }
+    if (hasFocus())
+        if (const TVDesktop* d = FocusedVDesktop()) {
+            const TRect r = cell(d);
+            Canvas.FocusRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3);
+        }
+}
+
+void TVDesktops::keyPressEvent(QKeyEvent* event)
+{
+    if (!KeyDown(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void TVDesktops::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!FocusedVDesktop() && !FVDesktopList.empty())
+        FFocusIndex = IndexOf(FCurrentVDesktop);
+    update();
+}
+
+void TVDesktops::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

@@ -14,6 +14,14 @@
 //   when Hided() answers true, calls RestoreFromHide().
 // - FMenu: the popup menu shown on a press of both mouse buttons.
 // - SetRefreshTimer: the refresh timer that Rebuild stops and restarts.
+//
+// Two ways of switching. When the window system reaches the window manager's workspaces,
+// desktop n (row by row) is the manager's workspace n: a switch asks the manager to show
+// it, a drop asks it to move the window, and every refresh builds the lists of all desktops
+// from the workspaces the windows are on, so the grid follows changes made elsewhere. The
+// program's own windows and unmovable windows are put on every workspace. Otherwise (no
+// window manager, one without workspaces, or one that refuses as many as there are
+// desktops) the grid hides and shows each window itself.
 
 #include "toolkit/Messages.h"
 #include "toolkit/MouseInput.h"
@@ -22,13 +30,18 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
+#include <unordered_set>
 #include <vector>
 
 class QMenu;
+class TQtCanvas;
 class THintWindow;
 class TVDesktop;
 class TVWindow;
+class WorkspaceSystem;
 
 // All desktops, row by row: column c of row r stands at index r * Cols + c.
 using TVDesktopList = std::vector<TVDesktop*>;
@@ -42,11 +55,14 @@ public:
     // Destroys the desktops; no window is shown or hidden.
     ~TVDesktops() override;
 
-    // Refreshes the current desktop from the windows visible now.
+    // Refreshes the current desktop from the windows visible now; on workspaces, every
+    // desktop from the workspaces its windows are on, and the current one from the manager's.
     void RefreshCurrentVDesktop();
-    // Shows the windows of every desktop but the current one (before the program ends).
+    // Shows the windows of every desktop but the current one (before the program ends); on
+    // workspaces, moves them to the current one and takes back what the program made sticky.
     void RestoreHiddenWindows();
-    // Shows every window and builds the grid anew for the settings' Cols and Rows.
+    // Shows every window and builds the grid anew for the settings' Cols and Rows; on
+    // workspaces, every window goes to the first one, which becomes current.
     void Rebuild();
     // Shows the windows of every desktop, in list order.
     void ShowAllWindows();
@@ -98,12 +114,27 @@ public:
     // The hint delay timer.
     TTimer* HintTimer() const { return FHintTimer; }
 
+    // The window manager's workspaces while the desktops are them, else null.
+    WorkspaceSystem* Workspaces() const { return FWorkspaces; }
+    // How long the window manager has to give as many workspaces as there are desktops.
+    void SetWorkspaceCountWait(std::chrono::milliseconds wait) { FCountWait = wait; }
+    // The server time of the user's last press, sent with a switch.
+    void SetInputTime(std::uint32_t time) { FInputTime = time; }
+
     // The desktops in list order.
     const TVDesktopList& Desktops() const { return FVDesktopList; }
     // The current desktop.
     TVDesktop* CurrentVDesktop() const { return FCurrentVDesktop; }
     // The desktop on which the current drag started, or null.
     TVDesktop* DragSource() const { return FDragSource; }
+    // The desktop a drop would move the dragged window to (shown highlighted), or null.
+    TVDesktop* DropTarget() const { return FDropTarget; }
+    // The desktop the keyboard's focus frame is on (shown while the grid has the focus), or null.
+    TVDesktop* FocusedVDesktop() const;
+    // A key went down while the grid has the focus: the arrows move the focus frame, Enter and
+    // Space switch to its desktop, 1 to 9 switch to that desktop, Escape ends a drag. True
+    // when the key meant something here.
+    bool KeyDown(int Key);
 
     // Popup menu shown on a press of both mouse buttons; not owned.
     QMenu* FMenu = nullptr;
@@ -123,6 +154,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Repaints the grid now.
@@ -133,6 +167,30 @@ private:
     void StartHintTimer();
     // Ends a drag without a move; an object that no list holds any more goes with it.
     void CancelDrag();
+    // Highlights the desktop a drop would go to (null for none), repainting when it changed.
+    void SetDropTarget(TVDesktop* D);
+    // Moves the focus frame by whole cells, stopping at the grid's edges.
+    void MoveFocus(int dCol, int dRow);
+    // Draws the drop target's highlight and the focus frame over the cells.
+    void DrawMarks(TQtCanvas& Canvas);
+    // The position of a desktop in the list (its workspace), or -1.
+    int IndexOf(const TVDesktop* D) const;
+    // Starts using the manager's workspaces: shows what this grid hid, asks for the count and layout.
+    void EnterWorkspaces(WorkspaceSystem* workspaces);
+    // Asks for Cols x Rows workspaces in a grid of Cols x Rows; the manager's current one becomes current.
+    void AskForWorkspaces();
+    // Goes back to hiding and showing each window; every list is emptied and the first desktop is current.
+    void LeaveWorkspaces();
+    // Asks the manager to move every listed window not on the workspace to it, and the sticky unmovable ones too.
+    void GatherOnWorkspace(int workspace);
+    // Rebuilds every desktop's list from the workspaces; false when the grid left workspace mode.
+    bool RefreshWorkspaces();
+    // Enumeration callback of RefreshWorkspaces: lParam is the grid.
+    static BOOL WorkspaceWindowProc(HWND hWnd, LPARAM lParam);
+    // Files one top-level window under its workspace's desktop, or makes it sticky.
+    void TakeWorkspaceWindow(HWND hWnd);
+    // Takes windows that appeared on the current desktop out of the other desktops' lists.
+    void DropDuplicatesOfCurrent();
 
     int FLastMouseX = -1;
     int FLastMouseY = -1;
@@ -144,4 +202,16 @@ private:
     TTimer* FRefreshTimer = nullptr;
     TTimer* FAutoHideTimer = nullptr;
     QString FStatusText;
+    TVDesktop* FDropTarget = nullptr;
+    int FFocusIndex = -1;
+
+    WorkspaceSystem* FWorkspaces = nullptr;      // the manager's workspaces, while in use
+    WorkspaceSystem* FRefusedBy = nullptr;       // workspaces that did not give the count; not used again until a rebuild
+    bool FCountPending = false;                  // asked for more workspaces than the manager has yet
+    std::chrono::steady_clock::time_point FAskedAt;
+    std::chrono::milliseconds FCountWait{1000};
+    std::uint32_t FInputTime = 0;
+    std::unordered_set<HWND> FPinned;            // unmovable windows this grid put on every workspace
+    std::unordered_set<HWND> FOwnPinned;         // own windows this grid put on every workspace
+    std::unordered_set<HWND> FSeen;              // during a refresh: the windows enumerated
 };
