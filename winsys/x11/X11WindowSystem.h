@@ -23,10 +23,11 @@
 #include <unordered_map>
 #include <vector>
 
-struct xcb_connection_t;
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
+
 class QSocketNotifier;
 struct X11Atoms;
-class X11Ewmh;
 class X11Workspaces;
 
 class X11WindowSystem : public WindowSystem {
@@ -89,24 +90,24 @@ private:
         std::chrono::steady_clock::time_point hiddenAt;
         std::chrono::steady_clock::time_point shownAt;
         TRect rect;                          // its outer rectangle when it was hidden
-        std::vector<std::uint32_t> netWmState;
+        std::vector<xcb_atom_t> netWmState;
         bool stateRewritten = false;
         bool hintsChanged = false;
-        std::optional<std::vector<std::uint32_t>> originalHints;
+        std::optional<xcb_size_hints_t> originalHints;
         std::uint64_t hideStamp = 0;
         std::uint64_t showStamp = 0;
         std::uint32_t userTimeWindow = 0;
         std::optional<unsigned> userTimeCookie;
     };
 
-    X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
+    X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms);
     void StartHiding(std::uint32_t id);
     bool CanIconify(const X11WindowTable::Window& w) const;
     void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
-    unsigned SendToRoot(const void* event, std::size_t size);
-    unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
+    unsigned RequestState(std::uint32_t id, std::uint32_t state);
+    unsigned RequestSkipTaskbar(std::uint32_t id, xcb_ewmh_wm_state_action_t action);
     void UndoIconify(std::uint32_t id, Hidden& h);
     xcb_window_t Guard();
     void StartShowing(std::uint32_t id, Hidden& h);
@@ -118,7 +119,6 @@ private:
 
     xcb_connection_t* FConn;
     std::unique_ptr<X11WindowTable> FTable;
-    std::unique_ptr<X11Ewmh> FEwmh;
     std::unique_ptr<X11Workspaces> FWorkspaces;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;

@@ -37,8 +37,8 @@ xcb_void_cookie_t SendRootMessage(xcb_connection_t* conn, xcb_window_t root, xcb
 
 }  // namespace
 
-X11Workspaces::X11Workspaces(xcb_connection_t* conn, int screen, X11WindowTable& table, xcb_ewmh_connection_t* ewmh)
-    : FConn(conn), FScreen(screen), FTable(table), FEwmh(ewmh)
+X11Workspaces::X11Workspaces(xcb_connection_t* conn, int screen, X11WindowTable& table)
+    : FConn(conn), FScreen(screen), FTable(table), FEwmh(table.Atoms().Ewmh())
 {
     const std::string name = "_NET_DESKTOP_LAYOUT_S" + std::to_string(screen);
     XcbReply<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(

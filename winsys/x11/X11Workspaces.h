@@ -20,7 +20,7 @@
 class X11Workspaces : public WorkspaceSystem {
 public:
     // Works with the table's connection and screen; the table must keep the workspaces.
-    X11Workspaces(xcb_connection_t* conn, int screen, X11WindowTable& table, xcb_ewmh_connection_t* ewmh);
+    X11Workspaces(xcb_connection_t* conn, int screen, X11WindowTable& table);
     ~X11Workspaces() override;
     X11Workspaces(const X11Workspaces&) = delete;
     X11Workspaces& operator=(const X11Workspaces&) = delete;
