@@ -1,6 +1,7 @@
 #include "FOMain.h"
 
 #include "FOAbout.h"
+#include "ProgramIcon.h"
 #include "dialogs/FOOptions.h"
 
 #include "desktops/grid/CLVDesktops.h"
@@ -25,6 +26,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 
 TFMain* FMain = nullptr;
@@ -38,16 +40,9 @@ static void InitResources()
 namespace {
 
 // The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
-const char* const kImages[] = {":/vexilon/images/options.png", ":/vexilon/images/about.png", ":/vexilon/images/overview.png",
+// About's is the program's own icon (none here), which the tray icon shows too.
+const char* const kImages[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
                                ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
-
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (const char* file : {":/vexilon/images/vexilon-16.png", ":/vexilon/images/vexilon-32.png", ":/vexilon/images/vexilon-48.png"})
-        icon.addFile(QString::fromLatin1(file));
-    return icon;
-}
 
 }  // namespace
 
@@ -150,7 +145,7 @@ void TFMain::CreateComponents()
 
     ImageList = new TImageList(this, QStringLiteral("ImageList"));
     for (const char* file : kImages)
-        ImageList->Add(QIcon(QString::fromLatin1(file)));
+        ImageList->Add(file ? QIcon(QString::fromLatin1(file)) : ProgramIcon());
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     ActionList->SetImages(ImageList);
@@ -219,6 +214,18 @@ void TFMain::CreateComponents()
         NHelp->Add(item);
 
     PMTrayIcon = new TPopupMenu(this, QStringLiteral("PMTrayIcon"));
+    // Restore and its separator head the menu only while the window is minimised.
+    NRestore = NewItem("NRestore", "Restore");
+    NRestore->OnClick = [this](QObject*) { RestoreMinimized(); };
+    N9 = NewItem("N9", "-");
+    NRestore->SetVisible(false);
+    N9->SetVisible(false);
+    PMTrayIcon->Items()->Add(NRestore);
+    PMTrayIcon->Items()->Add(N9);
+    connect(PMTrayIcon->QtMenu(), &QMenu::aboutToShow, this, [this] {
+        NRestore->SetVisible(isMinimized());
+        N9->SetVisible(isMinimized());
+    });
     NView1 = NewItem("NView1", "View");
     PMTrayIcon->Items()->Add(NView1);
     AddViewItems(NView1, 1);
@@ -434,6 +441,11 @@ void TFMain::FormDestroy(QObject*)
 
 void TFMain::ActionShowOptionsExecute(QObject*)
 {
+    FOptions->VDesktops = FVDesktops;
+    FOptions->ApplyToMainWindow = [this] {
+        ApplyOptions(false);
+        update();
+    };
     if (FOptions->isVisible())
         FOptions->BringToFront();
     else
@@ -520,6 +532,17 @@ void TFMain::TrayIconClick(QObject*)
 {
     if (FHided)
         RestoreFromHide();
+    RestoreMinimized();
+}
+
+void TFMain::RestoreMinimized()
+{
+    // Un-minimising gives the task-bar button back when the tray icon took it (TTrayIcon).
+    if (!isMinimized())
+        return;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TFMain::TimerRefreshTimer(QObject*)

@@ -75,6 +75,8 @@ public:
     TMenuItem* N1;
     TMenuItem* NAbout;
     TPopupMenu* PMTrayIcon;
+    TMenuItem* NRestore;
+    TMenuItem* N9;
     TMenuItem* NView1;
     TMenuItem* Toolbar2;
     TMenuItem* Statusbar2;
@@ -139,7 +141,10 @@ public:
     void ActionShowInTaskBarExecute(QObject* Sender);
     void ActionStayOnTopExecute(QObject* Sender);
     void ActionSizebleExecute(QObject* Sender);
+    // A left click on the tray icon: ends auto-hide, and shows the window again when it is minimised.
     void TrayIconClick(QObject* Sender);
+    // Shows the minimised window again, in front (nothing when it is not minimised).
+    void RestoreMinimized();
     void TimerRefreshTimer(QObject* Sender);
 
     // Puts the window at its predefined position (when that option is on and it is not hidden).
