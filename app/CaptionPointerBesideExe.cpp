@@ -1,4 +1,4 @@
-#include "CaptionPointer.h"
+#include "app/autofill/CaptionPointer.h"
 
 #include "settings/FileNames.h"
 

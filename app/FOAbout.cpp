@@ -1,9 +1,9 @@
 #include "FOAbout.h"
 
-#include "platform/forms/Application.h"
-#include "platform/forms/BitBtn.h"
-#include "platform/forms/Image.h"
-#include "platform/forms/Label.h"
+#include "toolkit/Application.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/Image.h"
+#include "toolkit/Label.h"
 
 #include <QLabel>
 #include <QProcess>

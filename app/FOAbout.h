@@ -2,7 +2,7 @@
 // The About box: product name, version, picture and the home-page address, which opens in
 // the web browser when clicked.
 
-#include "FOAutoFill.h"
+#include "app/autofill/FOAutoFill.h"
 
 class TBitBtn;
 class TImage;

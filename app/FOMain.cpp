@@ -3,21 +3,24 @@
 #include "FOAbout.h"
 #include "dialogs/FOOptions.h"
 
-#include "desktops/CLVDesktops.h"
-#include "platform/WindowSystem.h"
-#include "platform/forms/Action.h"
-#include "platform/forms/Label.h"
-#include "platform/forms/ActionList.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/ImageList.h"
-#include "platform/forms/MainMenu.h"
-#include "platform/forms/MenuItem.h"
-#include "platform/forms/PopupMenu.h"
-#include "platform/forms/StatusBar.h"
-#include "platform/forms/ToolBar.h"
-#include "platform/forms/ToolButton.h"
-#include "platform/forms/TrayIcon.h"
+#include "desktops/grid/CLVDesktops.h"
+#include "winsys/WindowSystem.h"
+#include "toolkit/Action.h"
+#include "toolkit/Label.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/Application.h"
+#include "toolkit/ImageList.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/MenuItem.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/StatusBar.h"
+#include "toolkit/ToolBar.h"
+#include "toolkit/ToolButton.h"
+#include "toolkit/TrayIcon.h"
 #include "settings/Cloptions.h"
+
+#include <algorithm>
+#include <iterator>
 
 #include <QEvent>
 #include <QIcon>
@@ -47,6 +50,53 @@ QIcon ProgramIcon()
 
 }  // namespace
 
+// The eight view options: each action's caption, its state in the design, the setting it
+// switches and what switching it changes on the window, before the setting is written, after
+// it, or after the settings are saved.
+const TFMain::TViewToggle TFMain::kViewToggles[] = {
+    {"ActionShowToolBar", "Tool bar", true, &TFMain::ActionShowToolBar, &TFMain::ActionShowToolBarExecute, &TOptions::ShowToolBar,
+     TViewToggle::BeforeWrite, [](TFMain& f, bool on) { f.ToolBar->SetVisible(on); }},
+    {"ActionShowStatusBar", "Status bar", true, &TFMain::ActionShowStatusBar, &TFMain::ActionShowStatusBarExecute,
+     &TOptions::ShowStatusBar, TViewToggle::BeforeWrite, [](TFMain& f, bool on) { f.StatusBar->SetVisible(on); }},
+    {"ActionShowMenu", "Menu", true, &TFMain::ActionShowMenu, &TFMain::ActionShowMenuExecute, &TOptions::ShowMenu,
+     TViewToggle::AfterWrite, [](TFMain& f, bool on) { f.SetMenu(on ? f.MainMenu : nullptr); }},
+    {"ActionShowTitle", "Title", true, &TFMain::ActionShowTitle, &TFMain::ActionShowTitleExecute, &TOptions::ShowTitle,
+     TViewToggle::AfterWrite,
+     [](TFMain& f, bool on) {
+         // With a title the frame always sizes, so "Sizeble" is shown checked and greyed.
+         f.ActionSizeble->SetEnabled(!on);
+         f.ActionSizeble->SetChecked(on ? true : Options->Sizeble);
+         f.SetBorderStyle(on ? bsSizeable : bsNone);
+     }},
+    {"ActionShowInSystemTray", "Show in system tray", true, &TFMain::ActionShowInSystemTray, &TFMain::ActionShowInSystemTrayExecute,
+     &TOptions::ShowInSystemTray, TViewToggle::AfterWrite, [](TFMain& f, bool on) { f.TrayIcon->SetVisible(on); }},
+    {"ActionShowInTaskBar", "Show in task bar", true, &TFMain::ActionShowInTaskBar, &TFMain::ActionShowInTaskBarExecute,
+     &TOptions::ShowInTaskBar, TViewToggle::AfterWrite, [](TFMain& f, bool on) { f.SetTaskBarButton(on); }},
+    {"ActionStayOnTop", "Stay on top", true, &TFMain::ActionStayOnTop, &TFMain::ActionStayOnTopExecute, &TOptions::StayOnTop,
+     TViewToggle::AfterWrite, [](TFMain& f, bool on) { f.SetFormStyle(on ? fsStayOnTop : fsNormal); }},
+    {"ActionSizeble", "Sizeble", false, &TFMain::ActionSizeble, &TFMain::ActionSizebleExecute, &TOptions::Sizeble,
+     TViewToggle::AfterSave,
+     [](TFMain& f, bool) {
+         // The sizing frame is a creation parameter: the native window is made anew.
+         if (f.HandleAllocated())
+             f.Perform(CM_RECREATEWND, 0, 0);
+     }},
+};
+
+// The View menu's nine entries as the main menu, the tray popup and the system menu name them.
+const TFMain::TViewItem TFMain::kViewItems[] = {
+    {&TFMain::ActionShowToolBar, {"Toolbar1", "Toolbar2", "MenuItem2"}, {&TFMain::Toolbar1, &TFMain::Toolbar2, &TFMain::MenuItem2}},
+    {&TFMain::ActionShowStatusBar, {"Statusbar1", "Statusbar2", "MenuItem3"}, {&TFMain::Statusbar1, &TFMain::Statusbar2, &TFMain::MenuItem3}},
+    {&TFMain::ActionShowMenu, {"Menu1", "Menu2", "MenuItem4"}, {&TFMain::Menu1, &TFMain::Menu2, &TFMain::MenuItem4}},
+    {&TFMain::ActionShowTitle, {"Title1", "Title2", "MenuItem5"}, {&TFMain::Title1, &TFMain::Title2, &TFMain::MenuItem5}},
+    {&TFMain::ActionSizeble, {"Sizeble2", "Sizeble1", "MenuItem6"}, {&TFMain::Sizeble2, &TFMain::Sizeble1, &TFMain::MenuItem6}},
+    {nullptr, {"N5", "N7", "MenuItem7"}, {&TFMain::N5, &TFMain::N7, &TFMain::MenuItem7}},
+    {&TFMain::ActionShowInSystemTray, {"Showintray1", "Showintray2", "MenuItem8"}, {&TFMain::Showintray1, &TFMain::Showintray2, &TFMain::MenuItem8}},
+    {&TFMain::ActionShowInTaskBar, {"Showintaskbar1", "Showintaskbar2", "MenuItem9"},
+     {&TFMain::Showintaskbar1, &TFMain::Showintaskbar2, &TFMain::MenuItem9}},
+    {&TFMain::ActionStayOnTop, {"Stayontop1", "Stayontop2", "MenuItem10"}, {&TFMain::Stayontop1, &TFMain::Stayontop2, &TFMain::MenuItem10}},
+};
+
 TFMain::TFMain(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FMain"))
 {
     // 1. The components as designed, then the caption file.
@@ -55,9 +105,7 @@ TFMain::TFMain(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FMain"))
     LoadCaptions();
     // 2. The settings.
     ApplyOptions(true);
-    // 3.
-    FHided = false;
-    // 4. The grid fills the client area.
+    // 3. The grid fills the client area.
     FVDesktops = new TVDesktops(this);
     FVDesktops->FMenu = PMTrayIcon->QtMenu();
     FVDesktops->SetRefreshTimer(TimerRefresh);
@@ -67,14 +115,13 @@ TFMain::TFMain(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FMain"))
     connect(FVDesktops, &TVDesktops::StatusTextChanged, this, [this](const QString& text) { StatusBar->SetPanelText(0, text); });
     InsertControl(FVDesktops, alClient);
     FVDesktops->RefreshCurrentVDesktop();
-    // 5. The window's system menu: X11 window managers draw their own and take no entries from
+    // 4. The window's system menu: X11 window managers draw their own and take no entries from
     // programs, so SystemMenu only keeps its command ids for MainWindowProc; all its commands
     // are in the main menu, the tray popup and the grid's popup as well.
     FSysMenu = SystemMenu;
-    // 6.
     MainMenu->SetImages(ImageList);
     PMTrayIcon->SetImages(ImageList);
-    // 7.
+    // 5. The window procedure: system-menu commands first.
     FOldWindowProc = WindowProc;
     WindowProc = [this](TMessage& m) { MainWindowProc(m); };
     // The pointer entering the tool bar, the status bar or the menu bar enters the window as well,
@@ -111,14 +158,8 @@ void TFMain::CreateComponents()
     ActionAbout = NewAction("ActionAbout", "About", 1, false, &TFMain::ActionAboutExecute);
     ActionOverview = NewAction("ActionOverview", "Overview", 2, false, &TFMain::ActionOverviewExecute);
     ActionHomePage = NewAction("ActionHomePage", "Vexilon Home page", 3, false, &TFMain::ActionHomePageExecute);
-    ActionShowToolBar = NewAction("ActionShowToolBar", "Tool bar", -1, true, &TFMain::ActionShowToolBarExecute);
-    ActionShowStatusBar = NewAction("ActionShowStatusBar", "Status bar", -1, true, &TFMain::ActionShowStatusBarExecute);
-    ActionShowMenu = NewAction("ActionShowMenu", "Menu", -1, true, &TFMain::ActionShowMenuExecute);
-    ActionShowTitle = NewAction("ActionShowTitle", "Title", -1, true, &TFMain::ActionShowTitleExecute);
-    ActionShowInSystemTray = NewAction("ActionShowInSystemTray", "Show in system tray", -1, true, &TFMain::ActionShowInSystemTrayExecute);
-    ActionShowInTaskBar = NewAction("ActionShowInTaskBar", "Show in task bar", -1, true, &TFMain::ActionShowInTaskBarExecute);
-    ActionStayOnTop = NewAction("ActionStayOnTop", "Stay on top", -1, true, &TFMain::ActionStayOnTopExecute);
-    ActionSizeble = NewAction("ActionSizeble", "Sizeble", -1, false, &TFMain::ActionSizebleExecute);
+    for (const TViewToggle& t : kViewToggles)
+        this->*t.Action = NewAction(t.Name, t.Caption, -1, t.Checked, t.Handler);
 
     ToolBar = new TToolBar(this, QStringLiteral("ToolBar"));
     ToolBar->SetHeight(29);
@@ -166,16 +207,7 @@ void TFMain::CreateComponents()
         NFile->Add(item);
     NView = NewItem("NView", "View");
     MainMenu->Items()->Add(NView);
-    AddViewItems(NView, {"Toolbar1", "Statusbar1", "Menu1", "Title1", "Sizeble2", "N5", "Showintray1", "Showintaskbar1", "Stayontop1"});
-    Toolbar1 = NView->Items(0);
-    Statusbar1 = NView->Items(1);
-    Menu1 = NView->Items(2);
-    Title1 = NView->Items(3);
-    Sizeble2 = NView->Items(4);
-    N5 = NView->Items(5);
-    Showintray1 = NView->Items(6);
-    Showintaskbar1 = NView->Items(7);
-    Stayontop1 = NView->Items(8);
+    AddViewItems(NView, 0);
     NHelp = NewItem("NHelp", "Help");
     MainMenu->Items()->Add(NHelp);
     NHomePage = NewItem("NHomePage", ActionHomePage);
@@ -188,16 +220,7 @@ void TFMain::CreateComponents()
     PMTrayIcon = new TPopupMenu(this, QStringLiteral("PMTrayIcon"));
     NView1 = NewItem("NView1", "View");
     PMTrayIcon->Items()->Add(NView1);
-    AddViewItems(NView1, {"Toolbar2", "Statusbar2", "Menu2", "Title2", "Sizeble1", "N7", "Showintray2", "Showintaskbar2", "Stayontop2"});
-    Toolbar2 = NView1->Items(0);
-    Statusbar2 = NView1->Items(1);
-    Menu2 = NView1->Items(2);
-    Title2 = NView1->Items(3);
-    Sizeble1 = NView1->Items(4);
-    N7 = NView1->Items(5);
-    Showintray2 = NView1->Items(6);
-    Showintaskbar2 = NView1->Items(7);
-    Stayontop2 = NView1->Items(8);
+    AddViewItems(NView1, 1);
     NOptions2 = NewItem("NOptions2", ActionShowOptions);
     N6 = NewItem("N6", "-");
     PMTrayIcon->Items()->Add(NOptions2);
@@ -218,17 +241,7 @@ void TFMain::CreateComponents()
     SystemMenu = new TPopupMenu(this, QStringLiteral("SystemMenu"));
     NSysView = NewItem("NSysView", "View");
     SystemMenu->Items()->Add(NSysView);
-    AddViewItems(NSysView, {"MenuItem2", "MenuItem3", "MenuItem4", "MenuItem5", "MenuItem6", "MenuItem7", "MenuItem8", "MenuItem9",
-                            "MenuItem10"});
-    MenuItem2 = NSysView->Items(0);
-    MenuItem3 = NSysView->Items(1);
-    MenuItem4 = NSysView->Items(2);
-    MenuItem5 = NSysView->Items(3);
-    MenuItem6 = NSysView->Items(4);
-    MenuItem7 = NSysView->Items(5);
-    MenuItem8 = NSysView->Items(6);
-    MenuItem9 = NSysView->Items(7);
-    MenuItem10 = NSysView->Items(8);
+    AddViewItems(NSysView, 2);
     MenuItem11 = NewItem("MenuItem11", ActionShowOptions);
     MenuItem12 = NewItem("MenuItem12", "-");
     SystemMenu->Items()->Add(MenuItem11);
@@ -280,13 +293,13 @@ TMenuItem* TFMain::NewItem(const char* name, const char* caption)
     return item;
 }
 
-void TFMain::AddViewItems(TMenuItem* parent, const std::vector<const char*>& names)
+void TFMain::AddViewItems(TMenuItem* parent, int menu)
 {
-    // Tool bar, status bar, menu, title, sizeable, a separator, tray, task bar, stay on top.
-    TAction* const actions[] = {ActionShowToolBar, ActionShowStatusBar, ActionShowMenu, ActionShowTitle, ActionSizeble,
-                                nullptr, ActionShowInSystemTray, ActionShowInTaskBar, ActionStayOnTop};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        parent->Add(actions[i] ? NewItem(names[i], actions[i]) : NewItem(names[i], "-"));
+    for (const TViewItem& row : kViewItems) {
+        TMenuItem* item = row.Action ? NewItem(row.Names[menu], this->*row.Action) : NewItem(row.Names[menu], "-");
+        this->*row.Items[menu] = item;
+        parent->Add(item);
+    }
 }
 
 void TFMain::BindTimer(TTimer* timer, void (TFMain::*handler)(QObject*))
@@ -448,70 +461,58 @@ void TFMain::ActionHomePageExecute(QObject*)
 
 void TFMain::ActionShowToolBarExecute(QObject*)
 {
-    ActionShowToolBar->SetChecked(!ActionShowToolBar->Checked());
-    ToolBar->SetVisible(ActionShowToolBar->Checked());
-    Options->ShowToolBar = ActionShowToolBar->Checked();
-    Options->Save();
+    ToggleView(&TFMain::ActionShowToolBar);
 }
 
 void TFMain::ActionShowStatusBarExecute(QObject*)
 {
-    ActionShowStatusBar->SetChecked(!ActionShowStatusBar->Checked());
-    StatusBar->SetVisible(ActionShowStatusBar->Checked());
-    Options->ShowStatusBar = ActionShowStatusBar->Checked();
-    Options->Save();
+    ToggleView(&TFMain::ActionShowStatusBar);
 }
 
 void TFMain::ActionShowMenuExecute(QObject*)
 {
-    ActionShowMenu->SetChecked(!ActionShowMenu->Checked());
-    Options->ShowMenu = ActionShowMenu->Checked();
-    SetMenu(Options->ShowMenu ? MainMenu : nullptr);
-    Options->Save();
+    ToggleView(&TFMain::ActionShowMenu);
 }
 
 void TFMain::ActionShowTitleExecute(QObject*)
 {
-    ActionShowTitle->SetChecked(!ActionShowTitle->Checked());
-    const bool title = ActionShowTitle->Checked();
-    ActionSizeble->SetEnabled(!title);
-    ActionSizeble->SetChecked(title ? true : Options->Sizeble);
-    Options->ShowTitle = title;
-    SetBorderStyle(title ? bsSizeable : bsNone);
-    Options->Save();
+    ToggleView(&TFMain::ActionShowTitle);
 }
 
 void TFMain::ActionShowInSystemTrayExecute(QObject*)
 {
-    ActionShowInSystemTray->SetChecked(!ActionShowInSystemTray->Checked());
-    Options->ShowInSystemTray = ActionShowInSystemTray->Checked();
-    TrayIcon->SetVisible(Options->ShowInSystemTray);
-    Options->Save();
+    ToggleView(&TFMain::ActionShowInSystemTray);
 }
 
 void TFMain::ActionShowInTaskBarExecute(QObject*)
 {
-    ActionShowInTaskBar->SetChecked(!ActionShowInTaskBar->Checked());
-    Options->ShowInTaskBar = ActionShowInTaskBar->Checked();
-    SetTaskBarButton(Options->ShowInTaskBar);
-    Options->Save();
+    ToggleView(&TFMain::ActionShowInTaskBar);
 }
 
 void TFMain::ActionStayOnTopExecute(QObject*)
 {
-    ActionStayOnTop->SetChecked(!ActionStayOnTop->Checked());
-    Options->StayOnTop = ActionStayOnTop->Checked();
-    SetFormStyle(Options->StayOnTop ? fsStayOnTop : fsNormal);
-    Options->Save();
+    ToggleView(&TFMain::ActionStayOnTop);
 }
 
 void TFMain::ActionSizebleExecute(QObject*)
 {
-    ActionSizeble->SetChecked(!ActionSizeble->Checked());
-    Options->Sizeble = ActionSizeble->Checked();
+    ToggleView(&TFMain::ActionSizeble);
+}
+
+void TFMain::ToggleView(TAction* TFMain::*action)
+{
+    const auto t = std::find_if(std::begin(kViewToggles), std::end(kViewToggles), [action](const TViewToggle& v) { return v.Action == action; });
+    TAction* a = this->*action;
+    a->SetChecked(!a->Checked());
+    const bool on = a->Checked();
+    if (t->When == TViewToggle::BeforeWrite)
+        t->Apply(*this, on);
+    Options->*t->Field = on;
+    if (t->When == TViewToggle::AfterWrite)
+        t->Apply(*this, on);
     Options->Save();
-    if (HandleAllocated())
-        Perform(CM_RECREATEWND, 0, 0);
+    if (t->When == TViewToggle::AfterSave)
+        t->Apply(*this, on);
 }
 
 void TFMain::TrayIconClick(QObject*)

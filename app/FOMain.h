@@ -2,9 +2,9 @@
 // The main window: the desktop grid with its tool bar, status bar, menus, tray icon and
 // timers; the view options, each saved at once; the predefined position and auto-hide.
 
-#include "FOAutoFill.h"
+#include "app/autofill/FOAutoFill.h"
 
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
 #include <functional>
 
@@ -12,6 +12,7 @@ class TAction;
 class TActionList;
 class TImageList;
 class TMainMenu;
+class TOptions;
 class TMenuItem;
 class TPopupMenu;
 class TStatusBar;
@@ -164,7 +165,31 @@ private:
     TAction* NewAction(const char* name, const char* caption, int image, bool checked, void (TFMain::*handler)(QObject*));
     TMenuItem* NewItem(const char* name, TAction* action);
     TMenuItem* NewItem(const char* name, const char* caption);
-    void AddViewItems(TMenuItem* parent, const std::vector<const char*>& names);
+    // One view option: its action, the setting it switches and the step that applies it.
+    struct TViewToggle {
+        enum TWhen { BeforeWrite, AfterWrite, AfterSave };
+        const char* Name;
+        const char* Caption;
+        bool Checked;
+        TAction* TFMain::*Action;
+        void (TFMain::*Handler)(QObject*);
+        bool TOptions::*Field;
+        TWhen When;
+        void (*Apply)(TFMain&, bool);
+    };
+    // One entry of the View menu, under its name in each of the three menus (none for the separator).
+    struct TViewItem {
+        TAction* TFMain::*Action;
+        const char* Names[3];
+        TMenuItem* TFMain::*Items[3];
+    };
+    static const TViewToggle kViewToggles[];
+    static const TViewItem kViewItems[];
+
+    // Adds the nine View entries to parent under the names of menu 0 (main), 1 (tray) or 2 (system).
+    void AddViewItems(TMenuItem* parent, int menu);
+    // Switches one view option: the action's state, the window, the setting, and the file.
+    void ToggleView(TAction* TFMain::*action);
     void BindTimer(TTimer* timer, void (TFMain::*handler)(QObject*));
     void CMMouseEnter(TMessage& Message);
     void CMMouseLeave(TMessage& Message);

@@ -6,12 +6,12 @@
 #include "dialogs/FOListOfRealWindows.h"
 #include "dialogs/FOOptions.h"
 
-#include "platform/WindowSystem.h"
-#include "platform/forms/Application.h"
+#include "winsys/WindowSystem.h"
+#include "toolkit/Application.h"
 #include "settings/Cloptions.h"
 
-#include "platform/x11/X11Watchdog.h"
-#include "platform/x11/X11WindowSystem.h"
+#include "winsys/x11/X11Watchdog.h"
+#include "winsys/x11/X11WindowSystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>

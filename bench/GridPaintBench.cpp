@@ -1,6 +1,7 @@
 // The cost of one paint of the desktop grid, on the offscreen platform and the simulated table.
-#include "desktops/CLVDesktops.h"
-#include "platform/SimWindowSystem.h"
+#include "desktops/grid/CLVDesktops.h"
+#include "desktops/model/Clvdesktop.h"
+#include "winsys/SimWindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ public:
             const int left = x(random);
             const int top = y(random);
             const HWND h = FWs.Add("Window " + std::to_string(i), "Class", {left, top, left + size(random), top + size(random)});
-            desktops[static_cast<std::size_t>(i) % desktops.size()]->FWindows->push_back(new TVWindow(h));
+            desktops[static_cast<std::size_t>(i) % desktops.size()]->FWindows.push_back(new TVWindow(h));
         }
         FGrid->show();
         QCoreApplication::processEvents();

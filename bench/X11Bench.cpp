@@ -7,9 +7,9 @@
 #include "XSession.h"
 #include "XTestUtil.h"
 
-#include "desktops/Clvdesktop.h"
-#include "platform/SimWindowSystem.h"
-#include "platform/x11/X11WindowSystem.h"
+#include "desktops/model/Clvdesktop.h"
+#include "winsys/SimWindowSystem.h"
+#include "winsys/x11/X11WindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <benchmark/benchmark.h>
@@ -79,7 +79,7 @@ TOptions& BenchOptions()
 void RefreshOnce(TVDesktop& desktop, std::int64_t& area)
 {
     desktop.Refresh();
-    for (TVWindow* w : *desktop.FWindows) {
+    for (TVWindow* w : desktop.FWindows) {
         const TRect r = w->GetRect();
         area += r.Width() * r.Height();
     }
@@ -100,7 +100,7 @@ void BM_RefreshIdle(benchmark::State& state)
         requests += NextSequence(scene.ws->Connection()) - before - 1;
     }
     benchmark::DoNotOptimize(area);
-    state.counters["windows"] = static_cast<double>(desktop.FWindows->size());
+    state.counters["windows"] = static_cast<double>(desktop.FWindows.size());
     state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
     desktop.ClearWindows();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The window picker: the real top-level windows with their titles and classes.
 
-#include "app/FOAutoFill.h"
+#include "app/autofill/FOAutoFill.h"
 
 class TFListOfRealWindows : public TFAutoFill {
     Q_OBJECT

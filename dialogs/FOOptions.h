@@ -1,7 +1,7 @@
 #pragma once
 // The Options dialog, where the user edits the settings.
 
-#include "app/FOAutoFill.h"
+#include "app/autofill/FOAutoFill.h"
 
 class TFOptions : public TFAutoFill {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #pragma once
 // The settings of the program: one object, its defaults, the unmovable-windows list and the mouse roles.
 
-#include "platform/WinTypes.h"
+#include "winsys/WinTypes.h"
 #include "settings/IniFile.h"  // EIniFileException, the error of a failed Save
 
 #include <cstdint>

@@ -16,8 +16,8 @@
 // saved as UTF-16 little-endian with a byte-order mark, beside the executable with the
 // extension ".properties".
 
-#include "platform/x11/XcbReply.h"
 #include "settings/WholeFile.h"
+#include "winsys/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
 

@@ -3,8 +3,8 @@
 #include "MainFormFixture.h"
 
 #include "app/FOAbout.h"
-#include "platform/forms/Action.h"
-#include "platform/forms/Label.h"
+#include "toolkit/Action.h"
+#include "toolkit/Label.h"
 
 #include <QApplication>
 

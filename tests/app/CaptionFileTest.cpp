@@ -1,6 +1,6 @@
 #include "TempDir.h"
 
-#include "app/CaptionFile.h"
+#include "app/autofill/CaptionFile.h"
 
 #include <gtest/gtest.h>
 

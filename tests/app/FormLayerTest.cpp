@@ -3,14 +3,14 @@
 
 #include "TestForm.h"
 
-#include "platform/Timer.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/BitBtn.h"
-#include "platform/forms/CheckBox.h"
-#include "platform/forms/PublishedProperties.h"
-#include "platform/forms/RadioButton.h"
-#include "platform/forms/SpeedButton.h"
-#include "platform/forms/SpinEdit.h"
+#include "toolkit/Timer.h"
+#include "toolkit/Application.h"
+#include "toolkit/BitBtn.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/PublishedProperties.h"
+#include "toolkit/RadioButton.h"
+#include "toolkit/SpeedButton.h"
+#include "toolkit/SpinEdit.h"
 
 #include <QTimer>
 

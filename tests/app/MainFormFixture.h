@@ -5,9 +5,9 @@
 #include "TempDir.h"
 
 #include "app/FOMain.h"
-#include "desktops/CLVDesktops.h"
-#include "platform/SimWindowSystem.h"
-#include "platform/forms/Application.h"
+#include "desktops/grid/CLVDesktops.h"
+#include "winsys/SimWindowSystem.h"
+#include "toolkit/Application.h"
 #include "settings/Cloptions.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 #include "MainFormFixture.h"
 
-#include "platform/forms/Action.h"
-#include "platform/forms/MainMenu.h"
-#include "platform/forms/MenuItem.h"
-#include "platform/forms/PopupMenu.h"
-#include "platform/forms/StatusBar.h"
-#include "platform/forms/ToolBar.h"
+#include "toolkit/Action.h"
+#include "toolkit/MainMenu.h"
+#include "toolkit/MenuItem.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/StatusBar.h"
+#include "toolkit/ToolBar.h"
 
 #include <QAction>
 #include <QRect>

@@ -1,6 +1,6 @@
 #include "ProgramSession.h"
 
-#include "platform/x11/XcbReply.h"
+#include "winsys/x11/XcbReply.h"
 
 #include <algorithm>
 #include <filesystem>

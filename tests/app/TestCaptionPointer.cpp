@@ -1,6 +1,6 @@
 #include "TestCaptionPointer.h"
 
-#include "app/CaptionPointer.h"
+#include "app/autofill/CaptionPointer.h"
 
 std::string gTestCaptionPointerDirectory = "/nonexistent-vexilon-test";
 

@@ -1,17 +1,17 @@
 #pragma once
 // A small form with nested containers and the kinds of components caption files address.
 
-#include "app/FOAutoFill.h"
-#include "platform/forms/Action.h"
-#include "platform/forms/ActionList.h"
-#include "platform/forms/Button.h"
-#include "platform/forms/Edit.h"
-#include "platform/forms/Label.h"
-#include "platform/forms/MenuItem.h"
-#include "platform/forms/PageControl.h"
-#include "platform/forms/Panel.h"
-#include "platform/forms/PopupMenu.h"
-#include "platform/forms/TabSheet.h"
+#include "app/autofill/FOAutoFill.h"
+#include "toolkit/Action.h"
+#include "toolkit/ActionList.h"
+#include "toolkit/Button.h"
+#include "toolkit/Edit.h"
+#include "toolkit/Label.h"
+#include "toolkit/MenuItem.h"
+#include "toolkit/PageControl.h"
+#include "toolkit/Panel.h"
+#include "toolkit/PopupMenu.h"
+#include "toolkit/TabSheet.h"
 
 class TFTest : public TFAutoFill {
     Q_OBJECT

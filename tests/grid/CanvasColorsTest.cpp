@@ -1,6 +1,6 @@
 // The Qt drawing surface and the colour conversion.
-#include "platform/Colors.h"
-#include "platform/QtCanvas.h"
+#include "toolkit/Colors.h"
+#include "toolkit/QtCanvas.h"
 
 #include <QGuiApplication>
 #include <QPalette>

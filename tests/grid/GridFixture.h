@@ -1,8 +1,9 @@
 #pragma once
 // A grid on the simulated window table with fresh settings, and synthesized mouse input.
 
-#include "desktops/CLVDesktops.h"
-#include "platform/SimWindowSystem.h"
+#include "desktops/grid/CLVDesktops.h"
+#include "desktops/model/Clvdesktop.h"
+#include "winsys/SimWindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <QApplication>
@@ -83,7 +84,7 @@ protected:
     {
         const HWND h = FWs.Add(title, cls, rect, false);
         auto* w = new TVWindow(h);
-        d->FWindows->push_back(w);
+        d->FWindows.push_back(w);
         return w;
     }
 
@@ -91,7 +92,7 @@ protected:
     static std::vector<HWND> Handles(const TVDesktop* d)
     {
         std::vector<HWND> out;
-        for (TVWindow* w : *d->FWindows)
+        for (TVWindow* w : d->FWindows)
             out.push_back(w->Handle());
         return out;
     }

@@ -1,8 +1,8 @@
 // Hints over the grid, and the entry and leave notices of the grid and the main window.
 #include "GridFixture.h"
 
-#include "platform/Colors.h"
-#include "platform/HintWindow.h"
+#include "toolkit/Colors.h"
+#include "toolkit/HintWindow.h"
 
 #include <QCursor>
 #include <QFontMetrics>
@@ -161,7 +161,7 @@ TEST_F(GridHint, HintsDisabledNeverStartTheDelay)
 TEST_F(GridHint, MarkupInATitleIsShownAsPlainText)
 {
     const std::string markup = "<b>x</b><img src=\"file:///nonexistent/vexilon-probe.png\">";
-    FWs.SetTitle(Desktop(1, 1)->FWindows->front()->Handle(), markup);
+    FWs.SetTitle(Desktop(1, 1)->FWindows.front()->Handle(), markup);
     Move(Qt::NoButton, kOnSolo);
     EXPECT_EQ(FGrid->StatusText(), QString::fromStdString(markup + "(Cls)"));
 

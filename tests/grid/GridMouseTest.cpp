@@ -1,7 +1,7 @@
 // Presses, moves and releases on the grid: switching, dragging, the menu, the cursor, the status text.
 #include "GridFixture.h"
 
-#include "platform/MouseInput.h"
+#include "toolkit/MouseInput.h"
 
 #include <QMenu>
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 
 #include "GridFixture.h"
 
-#include "platform/HintWindow.h"
+#include "toolkit/HintWindow.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 // A settings object and a simulated window table installed for one test.
 
-#include "platform/SimWindowSystem.h"
+#include "winsys/SimWindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "DesktopFixture.h"
 
-#include "desktops/Clvdesktop.h"
+#include "desktops/model/Clvdesktop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A canvas that records what is drawn on it, with fixed-width text.
 
-#include "platform/Canvas.h"
+#include "winsys/Canvas.h"
 
 #include <string>
 #include <vector>

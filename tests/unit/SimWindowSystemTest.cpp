@@ -1,7 +1,8 @@
-#include "platform/SimWindowSystem.h"
+#include "winsys/SimWindowSystem.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -55,6 +56,62 @@ TEST(SimWindowSystem, TextIsCutToTheBuffer)
     EXPECT_EQ(ws.GetWindowTextLengthA(a), 6);
 }
 
+TEST(SimWindowSystem, TextIsCutBeforeAnIncompleteSequence)
+{
+    SimWindowSystem ws;
+    const HWND a = ws.Add("ab\xc3\xa9", "ab\xc3\xa9", {});  // "abé": 4 bytes
+    char buf[4];
+    EXPECT_EQ(ws.GetWindowTextA(a, buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(ws.GetClassNameA(a, buf, sizeof buf), 2);
+    EXPECT_STREQ(buf, "ab");
+    EXPECT_EQ(ws.GetWindowTextA(a, buf, 1), 0);
+    EXPECT_STREQ(buf, "");
+}
+
+TEST(WindowSystemText, PrefixNeverCutsASequence)
+{
+    const std::string s = "ab\xc3\xa9";  // "abé": 4 bytes
+    EXPECT_EQ(Utf8PrefixLength(s, 10), 4u);
+    EXPECT_EQ(Utf8PrefixLength(s, 4), 4u);
+    EXPECT_EQ(Utf8PrefixLength(s, 3), 2u);
+    EXPECT_EQ(Utf8PrefixLength(s, 0), 0u);
+}
+
+TEST(WindowSystemText, BufferedTextEndsAtTheLimitOrTheFirstZero)
+{
+    struct Case {
+        std::string text;
+        std::size_t maxBytes;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"abcdef", 3, "abc"},
+        {"abcdef", 100, "abcdef"},
+        {std::string("ab\0cd", 5), 100, "ab"},
+        {std::string("abc\0d", 5), 2, "ab"},
+        {"ab\xc3\xa9", 3, "ab"},
+        {"", 5, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(BufferedText(c.text, c.maxBytes), c.shown) << c.text.size() << " bytes, at most " << c.maxBytes;
+}
+
+TEST(SimWindowSystem, HideAndShowAnswerWhetherTheWindowWasShown)
+{
+    SimWindowSystem ws;
+    const HWND a = ws.Add("a", "A", {});
+    EXPECT_TRUE(ws.ShowWindow(a, SW_HIDE));
+    EXPECT_FALSE(ws.ShowWindow(a, SW_HIDE));
+    EXPECT_FALSE(ws.ShowWindow(a, SW_SHOWNA));
+    EXPECT_TRUE(ws.ShowWindow(a, SW_SHOWNA));
+    // Another command changes nothing and is not a request.
+    EXPECT_TRUE(ws.ShowWindow(a, 5));
+    EXPECT_EQ(ws.Calls().size(), 4u);
+    ws.Close(a);
+    EXPECT_FALSE(ws.ShowWindow(a, SW_SHOWNA));
+}
+
 TEST(SimWindowSystem, HideAndShowChangeVisibilityAndAreLogged)
 {
     SimWindowSystem ws;
@@ -77,6 +134,21 @@ TEST(SimWindowSystem, ScreenMetrics)
     EXPECT_EQ(ws.GetSystemMetrics(SM_YVIRTUALSCREEN), 0);
     EXPECT_EQ(ws.GetSystemMetrics(SM_CXVIRTUALSCREEN), 3200);
     EXPECT_EQ(ws.GetSystemMetrics(SM_CYVIRTUALSCREEN), 1080);
+    EXPECT_EQ(ws.GetSystemMetrics(-1), 0);
+}
+
+TEST(SimWindowSystem, FindWindowByClassAndTitle)
+{
+    SimWindowSystem ws;
+    const HWND lower = ws.Add("Editor", "Pad", {});
+    const HWND upper = ws.Add("Other", "Pad", {});
+    const HWND tray = ws.Add("", "Shell_TrayWnd", {});
+    EXPECT_EQ(ws.FindWindowA("Pad", nullptr), upper);
+    EXPECT_EQ(ws.FindWindowA("Pad", "Editor"), lower);
+    EXPECT_EQ(ws.FindWindowA(nullptr, "Editor"), lower);
+    EXPECT_EQ(ws.FindWindowA("", ""), tray);
+    EXPECT_EQ(ws.FindWindowA("Shell_TrayWnd", ""), tray);
+    EXPECT_EQ(ws.FindWindowA("Pad", "Nothing"), HWND());
 }
 
 }  // namespace

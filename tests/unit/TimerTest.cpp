@@ -1,4 +1,4 @@
-#include "platform/Timer.h"
+#include "toolkit/Timer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "DesktopFixture.h"
 #include "RecordingCanvas.h"
 
-#include "desktops/Clvdesktop.h"
+#include "desktops/model/Clvdesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ protected:
     static std::vector<HWND> Handles(const TVDesktop& d)
     {
         std::vector<HWND> out;
-        for (TVWindow* w : *d.FWindows)
+        for (TVWindow* w : d.FWindows)
             out.push_back(w->Handle());
         return out;
     }
@@ -76,13 +76,13 @@ TEST_F(VDesktop, RefreshSparesTheDraggedWindowAndTakesItsWindowInAgain)
     const HWND b = ws_.Add("b", "B", {0, 0, 10, 10});
     TVDesktop d(0, 0);
     d.Refresh();
-    TVWindow* dragged = d.FWindows->front();
+    TVWindow* dragged = d.FWindows.front();
     ASSERT_EQ(dragged->Handle(), a);
     DraggedVWindow = dragged;
     d.Refresh();
     // The object survives outside the list; a new object stands for the same window.
     EXPECT_EQ(Handles(d), (std::vector<HWND>{a, b}));
-    EXPECT_NE(d.FWindows->front(), dragged);
+    EXPECT_NE(d.FWindows.front(), dragged);
     EXPECT_EQ(dragged->Handle(), a);
     EXPECT_EQ(dragged->GetTitle(), "a");
     DraggedVWindow = nullptr;
@@ -95,11 +95,11 @@ TEST_F(VDesktop, ClearWindowsDestroysAPointerListedTwiceOnce)
     TVDesktop d(0, 0);
     auto* w = new TVWindow(ws_.Add("a", "A", {}));
     auto* other = new TVWindow(ws_.Add("b", "B", {}));
-    d.FWindows->push_back(w);
-    d.FWindows->push_back(other);
-    d.FWindows->push_back(w);
+    d.FWindows.push_back(w);
+    d.FWindows.push_back(other);
+    d.FWindows.push_back(w);
     d.ClearWindows();
-    EXPECT_TRUE(d.FWindows->empty());
+    EXPECT_TRUE(d.FWindows.empty());
 }
 
 TEST_F(VDesktop, HideAndShowWindowsWalkTheListInOrder)
@@ -133,7 +133,7 @@ TEST_F(VDesktop, HitTestUsesTheLayoutLastDrawn)
     RecordingCanvas canvas;
     d.Draw(canvas, 203, 233, 2, 3, false);
     // The hit rectangle is (102, 155, 152, 193).
-    TVWindow* w = d.FWindows->front();
+    TVWindow* w = d.FWindows.front();
     const struct {
         int x, y;
         bool hit;
@@ -155,7 +155,7 @@ TEST_F(VDesktop, HitTestKeepsTheLastMatch)
     EXPECT_EQ(d.VWindowAt(700, 500)->GetTitle(), "lower");
     // A window appended by a drop counts as the topmost.
     auto* dropped = new TVWindow(ws_.Add("dropped", "C", {0, 0, 100, 100}));
-    d.FWindows->push_back(dropped);
+    d.FWindows.push_back(dropped);
     EXPECT_EQ(d.VWindowAt(10, 10), dropped);
 }
 

@@ -1,7 +1,8 @@
 #include "DesktopFixture.h"
 #include "RecordingCanvas.h"
 
-#include "desktops/CLVDesktops.h"
+#include "desktops/grid/CLVDesktops.h"
+#include "desktops/model/Clvdesktop.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -61,7 +62,7 @@ protected:
     static std::vector<HWND> Handles(const TVDesktop* d)
     {
         std::vector<HWND> out;
-        for (TVWindow* w : *d->FWindows)
+        for (TVWindow* w : d->FWindows)
             out.push_back(w->Handle());
         return out;
     }
@@ -80,7 +81,7 @@ TEST_F(Grid, BuildsRowByRowWithTheFirstCurrent)
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(list[i]->Col(), expected[i][0]);
         EXPECT_EQ(list[i]->Row(), expected[i][1]);
-        EXPECT_TRUE(list[i]->FWindows->empty());
+        EXPECT_TRUE(list[i]->FWindows.empty());
     }
     EXPECT_EQ(grid_->CurrentVDesktop(), list[0]);
     EXPECT_EQ(grid_->DragSource(), nullptr);
@@ -201,7 +202,7 @@ protected:
 TEST_F(GridMove, FromCurrentHidesAndAppends)
 {
     Drag(Centre(0, 0), Centre(1, 2));
-    EXPECT_TRUE(At(0, 0)->FWindows->empty());
+    EXPECT_TRUE(At(0, 0)->FWindows.empty());
     EXPECT_EQ(Handles(At(1, 2)), (std::vector<HWND>{a_}));
     EXPECT_EQ(ws_.Calls(), (std::vector<Call>{{a_, SW_HIDE}}));
     EXPECT_EQ(DraggedVWindow, nullptr);
@@ -212,7 +213,7 @@ TEST_F(GridMove, ToCurrentShowsAndMakesItTopmost)
 {
     Drag(Centre(1, 0), Centre(0, 0));
     EXPECT_EQ(Handles(At(0, 0)), (std::vector<HWND>{a_, b_}));
-    EXPECT_TRUE(At(1, 0)->FWindows->empty());
+    EXPECT_TRUE(At(1, 0)->FWindows.empty());
     EXPECT_EQ(ws_.Calls(), (std::vector<Call>{{b_, SW_SHOWNA}}));
     Layout();
     EXPECT_EQ(grid_->VWindowAt(Centre(0, 0).X, Centre(0, 0).Y)->Handle(), b_);
@@ -233,7 +234,7 @@ TEST_F(GridMove, OntoTheSourceOrOutsideChangesNothing)
         EXPECT_EQ(Handles(At(0, 0)), (std::vector<HWND>{a_})) << drop.X << "," << drop.Y;
         for (TVDesktop* d : grid_->Desktops()) {
             if (d != At(0, 0) && d != At(1, 0)) {
-                EXPECT_TRUE(d->FWindows->empty());
+                EXPECT_TRUE(d->FWindows.empty());
             }
         }
         EXPECT_EQ(DraggedVWindow, nullptr);
@@ -259,8 +260,8 @@ TEST_F(GridMove, RefreshDuringADragMovesTheDraggedObject)
     ASSERT_NE(dragged, nullptr);
     grid_->RefreshCurrentVDesktop();  // a refresh tick between press and release
     grid_->MoveVWindow(Centre(1, 1).X, Centre(1, 1).Y);
-    ASSERT_EQ(At(1, 1)->FWindows->size(), 1u);
-    EXPECT_EQ(At(1, 1)->FWindows->front(), dragged);
+    ASSERT_EQ(At(1, 1)->FWindows.size(), 1u);
+    EXPECT_EQ(At(1, 1)->FWindows.front(), dragged);
     EXPECT_EQ(ws_.Calls(), (std::vector<Call>{{a_, SW_HIDE}}));
 }
 
@@ -303,7 +304,7 @@ TEST_F(GridMove, RebuildShowsEverythingAndStartsEmpty)
     ASSERT_EQ(grid_->Desktops().size(), 3u);
     EXPECT_EQ(grid_->CurrentVDesktop(), grid_->Desktops().front());
     for (TVDesktop* d : grid_->Desktops())
-        EXPECT_TRUE(d->FWindows->empty());
+        EXPECT_TRUE(d->FWindows.empty());
     EXPECT_TRUE(refresh.Enabled());
     grid_->RefreshCurrentVDesktop();
     EXPECT_EQ(Handles(grid_->CurrentVDesktop()), (std::vector<HWND>{a_, b_}));
@@ -313,11 +314,11 @@ TEST_F(GridMove, RebuildShowsEverythingAndStartsEmpty)
 class ShowProbe : public SimWindowSystem {
 public:
     std::function<void()> onShow;
-    BOOL ShowWindow(HWND h, int cmd) override
+    bool Show(HWND h) override
     {
-        if (cmd == SW_SHOWNA && onShow)
+        if (onShow)
             onShow();
-        return SimWindowSystem::ShowWindow(h, cmd);
+        return SimWindowSystem::Show(h);
     }
 };
 

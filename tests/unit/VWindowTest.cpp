@@ -1,7 +1,7 @@
 #include "DesktopFixture.h"
 #include "RecordingCanvas.h"
 
-#include "desktops/Clvwindow.h"
+#include "desktops/model/Clvwindow.h"
 
 #include <gtest/gtest.h>
 

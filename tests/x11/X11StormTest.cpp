@@ -2,7 +2,7 @@
 #include "XSession.h"
 #include "XTestUtil.h"
 
-#include "platform/x11/X11WindowSystem.h"
+#include "winsys/x11/X11WindowSystem.h"
 
 #include <gtest/gtest.h>
 

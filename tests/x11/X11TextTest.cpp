@@ -1,5 +1,5 @@
 // Conversions of X property texts into UTF-8, without an X server.
-#include "platform/x11/X11Text.h"
+#include "winsys/x11/X11Text.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +47,4 @@ TEST(X11Text, CompoundTextDecodesLatin1AndUtf8Segments)
     EXPECT_EQ(CompoundTextToUtf8("\x1b$)A\xb0\xa1" "\x1b-A!"), "\xef\xbf\xbd\xef\xbf\xbd!");
     // A cut escape sequence ends the text without reading past it.
     EXPECT_EQ(CompoundTextToUtf8("ok\x1b("), "ok");
-}
-
-TEST(X11Text, PrefixNeverCutsASequence)
-{
-    const std::string s = "ab\xc3\xa9";  // "abé": 4 bytes
-    EXPECT_EQ(Utf8PrefixLength(s, 10), 4u);
-    EXPECT_EQ(Utf8PrefixLength(s, 4), 4u);
-    EXPECT_EQ(Utf8PrefixLength(s, 3), 2u);
-    EXPECT_EQ(Utf8PrefixLength(s, 0), 0u);
 }

@@ -3,10 +3,10 @@
 #include "XSession.h"
 #include "XTestUtil.h"
 
-#include "desktops/Clvdesktop.h"
-#include "desktops/Clvwindow.h"
-#include "platform/SimWindowSystem.h"
-#include "platform/x11/X11WindowSystem.h"
+#include "desktops/model/Clvdesktop.h"
+#include "desktops/model/Clvwindow.h"
+#include "winsys/SimWindowSystem.h"
+#include "winsys/x11/X11WindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <xcb/randr.h>
@@ -403,7 +403,7 @@ TEST_F(X11NoWm, ShellWindowsStayOutOfDesktopsButAreListed)
     TVDesktop desktop(0, 0);
     desktop.Refresh();
     std::vector<xcb_window_t> taken;
-    for (TVWindow* w : *desktop.FWindows)
+    for (TVWindow* w : desktop.FWindows)
         taken.push_back(static_cast<xcb_window_t>(w->Handle().id));
     EXPECT_EQ(taken, (std::vector<xcb_window_t>{app}));
     // The picker's enumeration still sees all three.
@@ -442,7 +442,7 @@ TEST_F(X11NoWm, RefreshWhenNothingChangedSendsNoRequest)
     const unsigned before = next();
     for (int tick = 0; tick < 3; ++tick) {
         desktop.Refresh();
-        for (TVWindow* w : *desktop.FWindows) {
+        for (TVWindow* w : desktop.FWindows) {
             w->GetRect();
             w->GetTitle();
             w->GetWindowClassName();
@@ -451,9 +451,9 @@ TEST_F(X11NoWm, RefreshWhenNothingChangedSendsNoRequest)
         ws->FindWindowA("Shell_TrayWnd", "");
     }
     EXPECT_EQ(next() - before, 1u);  // only the no-operation itself
-    EXPECT_EQ(desktop.FWindows->size(), 20u);
+    EXPECT_EQ(desktop.FWindows.size(), 20u);
     // A change costs one request to read it: the round trip of Sync, one GetProperty, nothing more.
-    const xcb_window_t changed = static_cast<xcb_window_t>(desktop.FWindows->front()->Handle().id);
+    const xcb_window_t changed = static_cast<xcb_window_t>(desktop.FWindows.front()->Handle().id);
     Probe().SetBytes(changed, "_NET_WM_NAME", "UTF8_STRING", "changed");
     const unsigned beforeChange = next();
     ws->Sync();

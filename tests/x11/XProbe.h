@@ -2,7 +2,7 @@
 // A test's own connection to its private X server: makes windows with exact properties and
 // reads what the server really holds, independently of the backend under test.
 
-#include "platform/WinTypes.h"
+#include "winsys/WinTypes.h"
 
 #include <xcb/xcb.h>
 

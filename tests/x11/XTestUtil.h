@@ -1,7 +1,7 @@
 #pragma once
 // Small readers of the window-system interface for the real-X tests.
 
-#include "platform/WindowSystem.h"
+#include "winsys/WindowSystem.h"
 
 #include <xcb/xcb.h>
 

@@ -1,0 +1,135 @@
+#include "toolkit/Application.h"
+
+#include "toolkit/Form.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QUrl>
+
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication()
+{
+    Title = QCoreApplication::applicationName();
+    Application = this;
+    // Only closing the main form ends the program; hidden forms and the tray icon do not count.
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        app->setQuitOnLastWindowClosed(false);
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::AddForm(TForm* form)
+{
+    FForms.push_back(form);
+    form->HandleNeeded();
+}
+
+void TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->Show();
+    if (FTerminated)
+        return;
+    FRunning = true;
+    QCoreApplication::exec();
+    FRunning = false;
+}
+
+void TApplication::Terminate()
+{
+    FTerminated = true;
+    // Ends the main loop and every modal loop inside it; outside Run there is none to end.
+    if (FRunning)
+        QCoreApplication::exit(0);
+}
+
+void TApplication::DestroyForms()
+{
+    // The main form goes last: its destruction may free objects the others use.
+    while (FForms.size() > 1) {
+        TForm* f = FForms.back();
+        FForms.pop_back();
+        delete f;
+    }
+    if (!FForms.empty()) {
+        TForm* main = FForms.front();
+        FForms.clear();
+        delete main;
+    }
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    ShowErrorText(QString::fromUtf8(error.what()));
+}
+
+void TApplication::ShowErrorText(const QString& text)
+{
+    if (OnException) {
+        OnException(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, Title, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+int TApplication::MessageBox(const QString& text, const QString& caption, int flags)
+{
+    if (OnMessageBox)
+        return OnMessageBox(text, caption, flags);
+    const QMessageBox::Icon icon = (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
+    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+    return IDOK;
+}
+
+void TApplication::CallEvent(const TNotifyEvent& handler, QObject* sender)
+{
+    if (handler)
+        Guard([&] { handler(sender); });
+}
+
+void TApplication::Guard(const std::function<void()>& code)
+{
+    try {
+        code();
+    } catch (const std::exception& e) {
+        if (Application)
+            Application->ShowException(e);
+        else
+            std::fprintf(stderr, "%s\n", e.what());
+    }
+}
+
+QString TApplication::HelpViewerFile() const
+{
+    // The help is a web page: the help file's name with the extension ".html", beside the executable.
+    QFileInfo help(HelpFile);
+    QString name = help.completeBaseName() + QStringLiteral(".html");
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+bool TApplication::HelpContext(int id)
+{
+    const QString path = HelpViewerFile();
+    if (!QFileInfo::exists(path)) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1").arg(path));
+        return false;
+    }
+    QUrl url = QUrl::fromLocalFile(path);
+    url.setFragment(QStringLiteral("context-%1").arg(id));
+    return QDesktopServices::openUrl(url);
+}

@@ -1,0 +1,138 @@
+#include "toolkit/X11Window.h"
+
+#include "winsys/x11/XcbReply.h"
+
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+template <typename T>
+XcbReply<T> Wrap(T* reply)
+{
+    return XcbReply<T>(reply);
+}
+
+xcb_connection_t* Connection()
+{
+    auto* app = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return app ? app->connection() : nullptr;
+}
+
+xcb_window_t RootOf(xcb_connection_t* c)
+{
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+constexpr std::uint32_t NET_WM_STATE_REMOVE = 0;
+constexpr std::uint32_t NET_WM_STATE_ADD = 1;
+
+}  // namespace
+
+bool TX11Window::Available()
+{
+    return Connection() != nullptr;
+}
+
+std::uint32_t TX11Window::Atom(const char* name)
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return 0;
+    auto reply = Wrap(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return reply ? reply->atom : 0;
+}
+
+bool TX11Window::IsMapped(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return false;
+    auto attr = Wrap(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)), nullptr));
+    return attr && attr->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return std::nullopt;
+    const auto w = static_cast<xcb_window_t>(window);
+    auto attr = Wrap(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+    if (!attr || attr->map_state != XCB_MAP_STATE_VIEWABLE)
+        return std::nullopt;
+    // The frame is the ancestor that is a child of the root (the window itself without a manager).
+    xcb_window_t frame = w;
+    for (;;) {
+        auto tree = Wrap(xcb_query_tree_reply(c, xcb_query_tree(c, frame), nullptr));
+        if (!tree)
+            return std::nullopt;
+        if (tree->parent == tree->root || tree->parent == XCB_WINDOW_NONE)
+            break;
+        frame = tree->parent;
+    }
+    auto client = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    auto outer = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
+    auto origin = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, RootOf(c), 0, 0), nullptr));
+    if (!client || !outer || !origin)
+        return std::nullopt;
+    const int outerLeft = outer->x;
+    const int outerTop = outer->y;
+    const int outerWidth = outer->width + 2 * outer->border_width;
+    const int outerHeight = outer->height + 2 * outer->border_width;
+    const int left = origin->dst_x - outerLeft;
+    const int top = origin->dst_y - outerTop;
+    return QMargins(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+}
+
+void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    const auto w = static_cast<xcb_window_t>(window);
+    const xcb_atom_t netWmState = Atom("_NET_WM_STATE");
+    const xcb_atom_t stateAtom = Atom(state);
+    if (IsMapped(window)) {
+        // A mapped window belongs to its window manager, which is asked by a client message (EWMH).
+        xcb_client_message_event_t ev;
+        std::memset(&ev, 0, sizeof ev);
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = netWmState;
+        ev.data.data32[0] = on ? NET_WM_STATE_ADD : NET_WM_STATE_REMOVE;
+        ev.data.data32[1] = stateAtom;
+        ev.data.data32[3] = 1;  // the request comes from an application
+        xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(c);
+        return;
+    }
+    // An unmapped window is mapped with the states its property lists.
+    auto reply = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, netWmState, XCB_ATOM_ATOM, 0, 1024), nullptr));
+    std::vector<xcb_atom_t> atoms;
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* begin = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        atoms.assign(begin, begin + xcb_get_property_value_length(reply.get()) / 4);
+    }
+    std::erase(atoms, stateAtom);
+    if (on)
+        atoms.push_back(stateAtom);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netWmState, XCB_ATOM_ATOM, 32, static_cast<std::uint32_t>(atoms.size()), atoms.data());
+    xcb_flush(c);
+}
+
+void TX11Window::SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), Atom(name), Atom("UTF8_STRING"), 8,
+                        static_cast<std::uint32_t>(value.size()), value.constData());
+    xcb_flush(c);
+}

@@ -1,0 +1,131 @@
+#pragma once
+// The window-system interface on a live X server, through a connection of its own.
+//
+// Every question is answered from a table of the top-level windows that X events keep
+// current, so a refresh when nothing changed sends no request to the server. Hiding and
+// showing are requests sent without waiting for replies. A window this program hides is in
+// its save-set, so the server itself maps it again if the program dies.
+//
+// Under a window manager that frames its windows, a window is hidden by iconifying it and
+// taking it out of the task bar, so the manager keeps it with everything it knows of it and
+// shows it again without managing it anew. Windows the manager treats as a group with
+// others (transients) and windows it does not iconify are let go of instead: unmapped and
+// withdrawn.
+
+#include "winsys/WindowSystem.h"
+#include "winsys/x11/X11WindowTable.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+struct xcb_connection_t;
+class QSocketNotifier;
+struct X11Atoms;
+
+class X11WindowSystem : public WindowSystem {
+public:
+    // Opens the display (DISPLAY when null) and reads its windows; null when it cannot be opened.
+    static std::unique_ptr<X11WindowSystem> Connect(const char* displayName = nullptr);
+    ~X11WindowSystem() override;
+    X11WindowSystem(const X11WindowSystem&) = delete;
+    X11WindowSystem& operator=(const X11WindowSystem&) = delete;
+
+    // Handles the events received so far; runs by itself when Qt's event loop sees the socket ready.
+    void ProcessPendingEvents();
+    // Waits until the server has handled every request sent so far, then handles its events.
+    void Sync();
+    // The backend's own connection (for tools and tests that count its requests).
+    xcb_connection_t* Connection() const { return FConn; }
+    // True while a window manager announces itself on the root window.
+    bool WindowManagerPresent() const;
+    // True when the server shows the window now: it and its frame are mapped.
+    bool IsOnScreen(HWND hWnd) const;
+    // True while a window hidden here has not been taken back by the window manager after showing.
+    bool ShowPending() const;
+    // A test telling the windows created on the given connection (all of Qt's windows, say).
+    static std::function<bool(HWND)> WindowsOfConnection(xcb_connection_t* conn);
+    // Installs the own-window test for Qt's windows when Qt runs on X11; false when it does not.
+    bool UseQtWindowsAsOwn();
+    // Undoes what a run that died left on the windows it had iconified: their task-bar entry,
+    // and the iconified state if the server's save-set did not bring them back. Waits up to
+    // the given time for the server to notice that such a run is gone. Returns how many.
+    int RecoverLeftovers(std::chrono::milliseconds waitForExit = std::chrono::milliseconds(0));
+    // Connects to the display, undoes what a run that just ended left behind, and disconnects.
+    static int RecoverLeftoversOn(const char* displayName, std::chrono::milliseconds waitForExit);
+
+    std::vector<HWND> TopLevels() override;
+    bool Visible(HWND hWnd) override;
+    std::string Title(HWND hWnd) override;
+    std::string ClassName(HWND hWnd) override;
+    std::optional<TRect> Rect(HWND hWnd) override;
+    bool Hide(HWND hWnd) override;
+    bool Show(HWND hWnd) override;
+    HWND FindWindow(std::string_view className, std::string_view title) override;
+    TRect PrimaryScreen() override;
+    TRect VirtualScreen() override;
+    bool IsShellWindow(HWND hWnd) override;
+
+private:
+    // What is remembered of a window this program hid, until it is back.
+    struct Hidden {
+        bool showing = false;                // shown again, waiting for the window manager
+        bool managed = false;                // a window manager had it when it was hidden
+        bool iconified = false;              // hidden by iconifying it: the manager keeps it
+        bool iconicSeen = false;             // the manager has said it is iconified
+        std::uint64_t question = 0;          // the question to the manager that follows the request
+        bool skipTaskbarAdded = false;       // this program took it out of the task bar
+        std::chrono::steady_clock::time_point hiddenAt;
+        std::chrono::steady_clock::time_point shownAt;
+        TRect rect;                          // its outer rectangle when it was hidden
+        std::vector<std::uint32_t> netWmState;
+        bool stateRewritten = false;
+        bool hintsChanged = false;
+        std::optional<std::vector<std::uint32_t>> originalHints;
+        std::uint64_t hideStamp = 0;
+        std::uint64_t showStamp = 0;
+        std::uint32_t userTimeWindow = 0;
+        std::optional<unsigned> userTimeCookie;
+    };
+
+    X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
+    void StartHiding(std::uint32_t id);
+    bool CanIconify(const X11WindowTable::Window& w) const;
+    void Iconify(std::uint32_t id, Hidden& h);
+    void Withdraw(std::uint32_t id, Hidden& h);
+    void SendWithdrawal(std::uint32_t id);
+    unsigned SendToRoot(const void* event, std::size_t size);
+    unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
+    void UndoIconify(std::uint32_t id, Hidden& h);
+    xcb_window_t Guard();
+    void StartShowing(std::uint32_t id, Hidden& h);
+    void Finish(std::uint32_t id, Hidden& h);
+    void AskWindowManager();
+    void ForgetSkipTaskbarRemovals(const std::optional<std::vector<xcb_window_t>>& changed);
+    void Advance();
+    void ScheduleProcessing();
+
+    xcb_connection_t* FConn;
+    std::unique_ptr<X11WindowTable> FTable;
+    std::unique_ptr<QSocketNotifier> FNotifier;
+    std::unordered_map<std::uint32_t, Hidden> FHidden;
+    xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose
+    // The window manager handles requests in order: a question sent after a batch of them (a
+    // request for frame extents, answered by writing them) tells when it has handled them all.
+    bool FQuestionNeeded = false;
+    std::uint64_t FQuestionsAsked = 0;
+    std::uint64_t FAnswersSeen = 0;
+    // When the window manager last answered or iconified a window this program asked it to:
+    // while it is still working through a long list of requests, none of them counts as refused.
+    std::chrono::steady_clock::time_point FLastProgress;
+    // Windows this program asked to put back in the task bar, with the request's stamp, until
+    // their state says it is done.
+    std::unordered_map<std::uint32_t, std::uint64_t> FSkipTaskbarRemoved;
+    // The earliest moment a time limit of a hidden or showing window may run out.
+    std::chrono::steady_clock::time_point FNextTimeLimit = std::chrono::steady_clock::time_point::max();
+    bool FProcessing = false;
+};
