@@ -62,6 +62,8 @@ std::vector<xcb_window_t> OpenWindows(ProgramSession& s, ChildProcess& tool, int
     return ids;
 }
 
+bool PingAndWait(ProgramSession& s, xcb_window_t w, int timeoutMs);
+
 std::string Utf8Property(XProbe& probe, xcb_window_t w, const char* name)
 {
     xcb_connection_t* c = probe.Conn();
@@ -196,6 +198,73 @@ INSTANTIATE_TEST_SUITE_P(X, Ending,
                                            EndCase{"SigintNoWindowManager", false, SIGINT},
                                            EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What keeps the settings file from being written when the session ends the program.
+struct UnwritableCase {
+    const char* name;
+    int signal;
+    void (*make)(ProgramSession& s);
+};
+
+class EndingWithoutASave : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(EndingWithoutASave, TheSignalEndsTheProgramWithEveryWindowShownAndNoBox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    GetParam().make(s);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+    s.Signal(GetParam().signal);
+    EXPECT_EQ(s.Wait(20000), 0) << "the program waits for something";
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X, EndingWithoutASave,
+    ::testing::Values(
+        UnwritableCase{"SigtermReadOnlyFile", SIGTERM,
+                       [](ProgramSession& s) { std::filesystem::permissions(s.Dir().File("vexilon.ini"), std::filesystem::perms::owner_read); }},
+        UnwritableCase{"SigintLinkIntoAMissingFolder", SIGINT,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_symlink("missing/vexilon.ini", s.Dir().File("vexilon.ini"));
+                       }},
+        UnwritableCase{"SighupFolderAtThePath", SIGHUP,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_directory(s.Dir().File("vexilon.ini"));
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LostDisplay, TheSettingsAreSavedWithTheBoundsLastKnown)
+{
+    ProgramSession s(false);
+    s.WriteSettings("[Position]\r\nPredefined=0\r\nLeft=100\r\nTop=100\r\nWidth=300\r\nHeight=400\r\n");
+    ASSERT_TRUE(s.Start());
+    // Without a window manager the request itself moves and sizes the window.
+    XProbe& probe = s.Probe();
+    const std::uint32_t values[] = {350, 220, 310, 420};
+    xcb_configure_window(probe.Conn(), s.MainWindow(),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(probe.Conn());
+    const TRect moved{350, 220, 660, 640};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == moved; }));
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 20000)) << "the program has seen the move";
+
+    s.X().KillServer();
+    EXPECT_NE(s.Wait(20000), -1) << "the program did not end";
+    auto ini = s.Settings();
+    EXPECT_EQ(ini["Position"]["Left"], "350");
+    EXPECT_EQ(ini["Position"]["Top"], "220");
+    EXPECT_EQ(ini["Position"]["Width"], "310");
+    EXPECT_EQ(ini["Position"]["Height"], "420");
+}
 
 TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
 {
