@@ -1,6 +1,7 @@
 #include "FOMain.h"
 
 #include "FOAbout.h"
+#include "ProgramIcon.h"
 #include "dialogs/FOOptions.h"
 
 #include "desktops/grid/CLVDesktops.h"
@@ -17,6 +18,7 @@
 #include "toolkit/ToolBar.h"
 #include "toolkit/ToolButton.h"
 #include "toolkit/TrayIcon.h"
+#include "toolkit/X11Window.h"
 #include "settings/Cloptions.h"
 
 #include <algorithm>
@@ -24,6 +26,7 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
 
 #include <iostream>
@@ -39,16 +42,9 @@ static void InitResources()
 namespace {
 
 // The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
-const char* const kImages[] = {":/vexilon/images/options.png", ":/vexilon/images/about.png", ":/vexilon/images/overview.png",
+// About's is the program's own icon (none here), which the tray icon shows too.
+const char* const kImages[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
                                ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
-
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (const char* file : {":/vexilon/images/vexilon-16.png", ":/vexilon/images/vexilon-32.png", ":/vexilon/images/vexilon-48.png"})
-        icon.addFile(QString::fromLatin1(file));
-    return icon;
-}
 
 }  // namespace
 
@@ -151,7 +147,7 @@ void TFMain::CreateComponents()
 
     ImageList = new TImageList(this, QStringLiteral("ImageList"));
     for (const char* file : kImages)
-        ImageList->Add(QIcon(QString::fromLatin1(file)));
+        ImageList->Add(file ? QIcon(QString::fromLatin1(file)) : ProgramIcon());
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     ActionList->SetImages(ImageList);
@@ -220,6 +216,18 @@ void TFMain::CreateComponents()
         NHelp->Add(item);
 
     PMTrayIcon = new TPopupMenu(this, QStringLiteral("PMTrayIcon"));
+    // Restore and its separator head the menu only while the window is minimised.
+    NRestore = NewItem("NRestore", "Restore");
+    NRestore->OnClick = [this](QObject*) { RestoreMinimized(); };
+    N9 = NewItem("N9", "-");
+    NRestore->SetVisible(false);
+    N9->SetVisible(false);
+    PMTrayIcon->Items()->Add(NRestore);
+    PMTrayIcon->Items()->Add(N9);
+    connect(PMTrayIcon->QtMenu(), &QMenu::aboutToShow, this, [this] {
+        NRestore->SetVisible(isMinimized());
+        N9->SetVisible(isMinimized());
+    });
     NView1 = NewItem("NView1", "View");
     PMTrayIcon->Items()->Add(NView1);
     AddViewItems(NView1, 1);
@@ -547,6 +555,17 @@ void TFMain::TrayIconClick(QObject*)
 {
     if (FHided)
         RestoreFromHide();
+    RestoreMinimized();
+}
+
+void TFMain::RestoreMinimized()
+{
+    // Un-minimising gives the task-bar button back when the tray icon took it (TTrayIcon).
+    if (!isMinimized())
+        return;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TFMain::TimerRefreshTimer(QObject*)
@@ -650,6 +669,20 @@ void TFMain::TimerCorrectHidedTimer(QObject*)
     default:
         break;
     }
+}
+
+void TFMain::ShowInFront(std::uint32_t time)
+{
+    if (FHided)
+        RestoreFromHide();
+    if (isMinimized())
+        showNormal();
+    else if (!isVisible())
+        Show();
+    BringToFront();
+    // Asked as a pager asks, which window managers grant even to a window that did not have the focus.
+    if (HandleAllocated())
+        TX11Window::Activate(winId(), time);
 }
 
 void TFMain::RestoreFromHide()

@@ -6,6 +6,7 @@
 
 #include "toolkit/Timer.h"
 
+#include <cstdint>
 #include <functional>
 
 class TAction;
@@ -74,6 +75,8 @@ public:
     TMenuItem* N1;
     TMenuItem* NAbout;
     TPopupMenu* PMTrayIcon;
+    TMenuItem* NRestore;
+    TMenuItem* N9;
     TMenuItem* NView1;
     TMenuItem* Toolbar2;
     TMenuItem* Statusbar2;
@@ -147,7 +150,10 @@ public:
     void ActionShowInTaskBarExecute(QObject* Sender);
     void ActionStayOnTopExecute(QObject* Sender);
     void ActionSizebleExecute(QObject* Sender);
+    // A left click on the tray icon: ends auto-hide, and shows the window again when it is minimised.
     void TrayIconClick(QObject* Sender);
+    // Shows the minimised window again, in front (nothing when it is not minimised).
+    void RestoreMinimized();
     void TimerRefreshTimer(QObject* Sender);
 
     // Puts the window at its predefined position (when that option is on and it is not hidden).
@@ -160,6 +166,9 @@ public:
     void TimerCorrectHidedTimer(QObject* Sender);
     // Brings the hidden window back where it was.
     void RestoreFromHide();
+    // Brings the window to the front for another start of the program (at the server time
+    // time): back from the screen edge or from being minimised, raised and activated.
+    void ShowInFront(std::uint32_t time);
 
     // The desktop grid.
     TVDesktops* VDesktops() const { return FVDesktops; }

@@ -1,5 +1,7 @@
-// The process entry: the settings, the window system, the four forms and the message loop.
+// The process entry: the command line, one run per display, the settings, the window system,
+// the four forms and the message loop.
 
+#include "CommandLine.h"
 #include "FOAbout.h"
 #include "FOMain.h"
 #include "SessionSignals.h"
@@ -10,6 +12,7 @@
 #include "toolkit/Application.h"
 #include "settings/Cloptions.h"
 
+#include "winsys/x11/X11InstanceSelection.h"
 #include "winsys/x11/X11Watchdog.h"
 #include "winsys/x11/X11WindowSystem.h"
 
@@ -18,9 +21,13 @@
 #include <QSessionManager>
 #include <QWindow>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +38,13 @@ bool IsOwnQtWindow(HWND window)
         if (w->handle() && static_cast<std::uint64_t>(w->winId()) == window.id)
             return true;
     return false;
+}
+
+// True when Qt will show the program's windows on X11 (the platform it is given, or the default).
+bool OnX11Platform()
+{
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
 }
 
 // True while the message loop runs.
@@ -48,13 +62,53 @@ void SaveOnExitWhileRunning()
 
 int main(int argc, char** argv)
 {
-    // The settings exist, loaded, before anything else runs.
+    const TCommandLine commandLine = TCommandLine::Parse(std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc));
+    switch (commandLine.Action) {
+    case TCommandLine::caHelp:
+        std::fputs(TCommandLine::Usage().c_str(), stdout);
+        return 0;
+    case TCommandLine::caVersion:
+        std::fputs(TCommandLine::VersionText().c_str(), stdout);
+        return 0;
+    case TCommandLine::caError:
+        std::fprintf(stderr, "vexilon: %s\n%s", commandLine.Error.c_str(), TCommandLine::Usage().c_str());
+        return 2;
+    case TCommandLine::caRun:
+        break;
+    }
+
+    // One run per X screen: the selection says whether one runs already. The program's own
+    // windows are X windows too: they must be where the windows it manages are.
+    std::unique_ptr<X11InstanceSelection> instance;
+    if (OnX11Platform()) {
+        setenv("QT_QPA_PLATFORM", "xcb", 0);
+        std::string error;
+        instance = X11InstanceSelection::Open(nullptr, error);
+        if (!instance) {
+            std::fprintf(stderr, "vexilon: %s\n", error.c_str());
+            return 1;
+        }
+        switch (instance->Acquire(commandLine.Replace, std::chrono::seconds(10))) {
+        case X11InstanceSelection::arOwned:
+            break;
+        case X11InstanceSelection::arOwnedElsewhere:
+            instance->AskOwnerToShow();
+            std::printf("Vexilon already runs on display %s: its window is brought to the front.\n", instance->DisplayName().c_str());
+            return 0;
+        case X11InstanceSelection::arFailed:
+            std::fprintf(stderr, "vexilon: the X server on display %s did not answer\n", instance->DisplayName().c_str());
+            return 1;
+        }
+    }
+
+    // The settings exist, loaded, before anything else runs (once a run that was replaced has
+    // saved its own).
     Options = new TOptions();
 
     // Started before any thread: if this process is killed while windows are iconified,
     // the watchdog gives them their task-bar entries back.
-    if (const char* display = std::getenv("DISPLAY"); display && *display)
-        X11Watchdog::Start();
+    if (instance)
+        X11Watchdog::Start(nullptr, instance->FileDescriptor());
 
     // The program takes no command-line arguments: Qt sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -91,6 +145,12 @@ int main(int argc, char** argv)
             app.CreateForm(FOptions);
             app.CreateForm(FAbout);
             app.CreateForm(FListOfRealWindows);
+            if (instance) {
+                // A later start asks for the main window; a replacement ends this run as Exit does.
+                instance->OnShowRequested = [](std::uint32_t time) { if (FMain) TApplication::Guard([time] { FMain->ShowInFront(time); }); };
+                instance->OnLost = [] { if (FMain) FMain->Close(); };
+                instance->Watch();
+            }
             gRunning = true;
             app.Run();
             gRunning = false;

@@ -1,9 +1,9 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/DesktopOpener.h"
 #include "toolkit/Form.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -116,20 +116,34 @@ void TApplication::Guard(const std::function<void()>& code)
 
 QString TApplication::HelpViewerFile() const
 {
-    // The help is a web page: the help file's name with the extension ".html", beside the executable.
+    // The help is a web page: the help file's name with the extension ".html", beside the
+    // executable, or in the help file's own folder when HelpFile names one by a full path.
     QFileInfo help(HelpFile);
     QString name = help.completeBaseName() + QStringLiteral(".html");
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString dir = help.isAbsolute() ? help.absolutePath() : QCoreApplication::applicationDirPath();
+    return QDir(dir).filePath(name);
 }
 
 bool TApplication::HelpContext(int id)
 {
+    // The page opens in the web browser through the desktop's opener; an error names what is
+    // missing, the page or the opener.
     const QString path = HelpViewerFile();
-    if (!QFileInfo::exists(path)) {
-        ShowErrorText(QStringLiteral("Unable to open help file %1").arg(path));
+    if (!QFileInfo(path).isFile()) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: the file does not exist").arg(path));
+        return false;
+    }
+    const QString opener = FindDesktopOpener();
+    if (opener.isEmpty()) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: %2, which opens it in the web browser, was not found on PATH")
+                          .arg(path, QString::fromLatin1(kDesktopOpenerName)));
         return false;
     }
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(QStringLiteral("context-%1").arg(id));
-    return QDesktopServices::openUrl(url);
+    if (!StartDesktopOpener(opener, url.toString(QUrl::FullyEncoded))) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: %2 could not be started").arg(path, opener));
+        return false;
+    }
+    return true;
 }

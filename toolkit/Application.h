@@ -63,7 +63,7 @@ public:
 
     // The title of the error box.
     QString Title;
-    // The help file, beside the executable.
+    // The help file, beside the executable (or where a full path says).
     QString HelpFile;
     // Replaces the error box when set (tests, embedding).
     std::function<void(const QString& message)> OnException;

@@ -88,6 +88,39 @@ void TQtCanvas::Rectangle(int left, int top, int right, int bottom)
     Fill(left + 1LL, top + 1LL, right - 1LL, bottom - 1LL, FBrush);
 }
 
+void TQtCanvas::FocusRect(int left, int top, int right, int bottom)
+{
+    if (!FPainter.isActive() || right - left < 2 || bottom - top < 2)
+        return;
+    FPainter.save();
+    FPainter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QColor invert(255, 255, 255);
+    // A checkerboard's black squares, where they fall on the frame.
+    const auto dot = [&](int x, int y) {
+        if ((x - left + y - top) % 2 == 0)
+            Fill(x, y, x + 1LL, y + 1LL, invert);
+    };
+    for (int x = left; x < right; ++x) {
+        dot(x, top);
+        dot(x, bottom - 1);
+    }
+    for (int y = top + 1; y < bottom - 1; ++y) {
+        dot(left, y);
+        dot(right - 1, y);
+    }
+    FPainter.restore();
+}
+
+void TQtCanvas::Frame(int left, int top, int right, int bottom, int width, const QColor& color)
+{
+    for (int i = 0; i < width && right - left > 2 * i && bottom - top > 2 * i; ++i) {
+        Fill(left + i, top + i, right - i, top + i + 1LL, color);
+        Fill(left + i, bottom - i - 1LL, right - i, bottom - i, color);
+        Fill(left + i, top + i, left + i + 1LL, bottom - i, color);
+        Fill(right - i - 1LL, top + i, right - i, bottom - i, color);
+    }
+}
+
 void TQtCanvas::MoveTo(int x, int y)
 {
     FPenX = x;

@@ -45,6 +45,11 @@ public:
     int TextWidth(const std::string& text) override;
     int TextHeight(const std::string& text) override;
 
+    // A dotted frame along the edge of [left, right) x [top, bottom), every other pixel inverted,
+    // so that it shows on any colour: the keyboard focus.
+    void FocusRect(int left, int top, int right, int bottom);
+    // A band width pixels wide along the inside of [left, right) x [top, bottom), in color.
+    void Frame(int left, int top, int right, int bottom, int width, const QColor& color);
     // Copies the pixels of source's rectangle src onto this canvas's rectangle dest.
     void CopyRect(const TRect& dest, const TQtCanvas& source, const TRect& src);
 

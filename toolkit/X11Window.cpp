@@ -127,6 +127,24 @@ void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
     xcb_flush(c);
 }
 
+void TX11Window::Activate(std::uint64_t window, std::uint32_t time)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return;
+    xcb_client_message_event_t ev;
+    std::memset(&ev, 0, sizeof ev);
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = static_cast<xcb_window_t>(window);
+    ev.type = Atom("_NET_ACTIVE_WINDOW");
+    ev.data.data32[0] = 2;  // the request comes from a pager
+    ev.data.data32[1] = time;
+    xcb_send_event(c, 0, RootOf(c), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+}
+
 void TX11Window::SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value)
 {
     xcb_connection_t* c = Connection();

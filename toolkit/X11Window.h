@@ -20,6 +20,9 @@ public:
     static bool IsMapped(std::uint64_t window);
     // Adds or removes an EWMH state (such as "_NET_WM_STATE_SKIP_TASKBAR") on one of our windows.
     static void SetNetWmState(std::uint64_t window, const char* state, bool on);
+    // Asks the window manager to activate the window (raise it, give it the focus, bring it back
+    // from being minimised) as a pager does, at server time time.
+    static void Activate(std::uint64_t window, std::uint32_t time);
     // Sets a UTF8_STRING property on one of our windows.
     static void SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value);
 };

@@ -10,6 +10,7 @@
 
 #include <QCursor>
 #include <QEnterEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -44,6 +45,8 @@ TVDesktops::TVDesktops(QWidget* owner) : QWidget(owner)
     // Every pixel is painted at each paint; moves are wanted without a button held too.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
+    // The keyboard reaches the grid by a click or by the tab key.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 TVDesktops::~TVDesktops()
@@ -227,6 +230,8 @@ void TVDesktops::DeleteVDesktops()
         delete d;
     }
     FCurrentVDesktop = nullptr;
+    FDropTarget = nullptr;
+    FFocusIndex = -1;
 }
 
 void TVDesktops::RefreshCurrentVDesktop()
@@ -310,6 +315,7 @@ void TVDesktops::MoveVWindow(int X, int Y)
         CancelDrag();
         return;
     }
+    FDropTarget = nullptr;
     std::erase(source->FWindows, dragged);
     target->FWindows.push_back(dragged);
     RepaintGrid();
@@ -329,6 +335,7 @@ void TVDesktops::CancelDrag()
     TVWindow* dragged = DraggedVWindow;
     DraggedVWindow = nullptr;
     FDragSource = nullptr;
+    SetDropTarget(nullptr);
     if (!dragged || FVDesktopList.empty())
         return;
     // An object that no list holds any more (its desktop refreshed it away) goes with the drag.
@@ -411,6 +418,7 @@ void TVDesktops::Paint()
     try {
         for (TVDesktop* d : FVDesktopList)
             d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+        DrawMarks(offscreen);
         offscreen.Finish();
         TQtCanvas control(this);
         const TRect client{0, 0, width(), height()};
@@ -438,7 +446,13 @@ void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
         return;
     }
     if (Shift & DesktopSwitchButton) {
-        SwitchTo(VDesktopAt(X, Y));
+        TVDesktop* d = VDesktopAt(X, Y);
+        SwitchTo(d);
+        // The focus frame follows the pointer's switch.
+        if (d && FFocusIndex >= 0) {
+            FFocusIndex = IndexOf(d);
+            update();
+        }
         return;
     }
     if (Shift & WindowDragButton) {
@@ -463,6 +477,8 @@ void TVDesktops::MouseMove(TShiftState Shift, int X, int Y)
         return;
     if ((Shift & WindowDragButton) && DraggedVWindow) {
         SetScreenCursor(crDrag);
+        TVDesktop* target = VDesktopAt(X, Y);
+        SetDropTarget(target != FDragSource ? target : nullptr);
         return;
     }
     TVWindow* w = VWindowAt(X, Y);
@@ -585,4 +601,119 @@ void TVDesktops::leaveEvent(QEvent*)
     TMessage message;
     message.Msg = CM_MOUSELEAVE;
     Dispatch(message);
+}
+
+void TVDesktops::SetDropTarget(TVDesktop* D)
+{
+    if (D == FDropTarget)
+        return;
+    FDropTarget = D;
+    update();
+}
+
+TVDesktop* TVDesktops::FocusedVDesktop() const
+{
+    if (FFocusIndex < 0 || FFocusIndex >= static_cast<int>(FVDesktopList.size()))
+        return nullptr;
+    return FVDesktopList[static_cast<std::size_t>(FFocusIndex)];
+}
+
+void TVDesktops::MoveFocus(int dCol, int dRow)
+{
+    TVDesktop* d = FocusedVDesktop();
+    if (!d)
+        return;
+    const int col = std::clamp(d->Col() + dCol, 0, GridCols() - 1);
+    const int row = std::clamp(d->Row() + dRow, 0, GridRows() - 1);
+    for (std::size_t i = 0; i < FVDesktopList.size(); ++i)
+        if (FVDesktopList[i]->Col() == col && FVDesktopList[i]->Row() == row && static_cast<int>(i) != FFocusIndex) {
+            FFocusIndex = static_cast<int>(i);
+            update();
+            return;
+        }
+}
+
+bool TVDesktops::KeyDown(int Key)
+{
+    if (FVDesktopList.empty())
+        return false;
+    if (Key == Qt::Key_Escape) {
+        if (!DraggedVWindow && !FDragSource)
+            return false;
+        CancelDrag();
+        SetScreenCursor(crDefault);
+        return true;
+    }
+    if (!FocusedVDesktop())
+        FFocusIndex = IndexOf(FCurrentVDesktop);
+    switch (Key) {
+    case Qt::Key_Left:
+        MoveFocus(-1, 0);
+        return true;
+    case Qt::Key_Right:
+        MoveFocus(1, 0);
+        return true;
+    case Qt::Key_Up:
+        MoveFocus(0, -1);
+        return true;
+    case Qt::Key_Down:
+        MoveFocus(0, 1);
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        SwitchTo(FocusedVDesktop());
+        return true;
+    default:
+        break;
+    }
+    if (Key >= Qt::Key_1 && Key <= Qt::Key_9) {
+        const int index = Key - Qt::Key_1;
+        if (index >= static_cast<int>(FVDesktopList.size()))
+            return false;
+        FFocusIndex = index;
+        update();
+        SwitchTo(FocusedVDesktop());
+        return true;
+    }
+    return false;
+}
+
+void TVDesktops::DrawMarks(TQtCanvas& Canvas)
+{
+    // The cell's rectangle as its desktop laid it out in the paint just done.
+    const auto cell = [](const TVDesktop* d) {
+        return TRect{RoundHalfUp(d->CellLeft()), RoundHalfUp(d->CellTop()), RoundHalfUp(d->CellLeft() + d->CellWidth()),
+                     RoundHalfUp(d->CellTop() + d->CellHeight())};
+    };
+    // Inside the desktop's own 1-pixel frame: the drop target's band, and inside that the focus frame.
+    if (FDropTarget) {
+        const TRect r = cell(FDropTarget);
+        Canvas.Frame(r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1, 2, palette().color(QPalette::Highlight));
+    }
+    if (hasFocus())
+        if (const TVDesktop* d = FocusedVDesktop()) {
+            const TRect r = cell(d);
+            Canvas.FocusRect(r.Left + 3, r.Top + 3, r.Right - 3, r.Bottom - 3);
+        }
+}
+
+void TVDesktops::keyPressEvent(QKeyEvent* event)
+{
+    if (!KeyDown(event->key()))
+        QWidget::keyPressEvent(event);
+}
+
+void TVDesktops::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (!FocusedVDesktop() && !FVDesktopList.empty())
+        FFocusIndex = IndexOf(FCurrentVDesktop);
+    update();
+}
+
+void TVDesktops::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    update();
 }

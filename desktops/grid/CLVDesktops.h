@@ -37,6 +37,7 @@
 #include <vector>
 
 class QMenu;
+class TQtCanvas;
 class THintWindow;
 class TVDesktop;
 class TVWindow;
@@ -126,6 +127,14 @@ public:
     TVDesktop* CurrentVDesktop() const { return FCurrentVDesktop; }
     // The desktop on which the current drag started, or null.
     TVDesktop* DragSource() const { return FDragSource; }
+    // The desktop a drop would move the dragged window to (shown highlighted), or null.
+    TVDesktop* DropTarget() const { return FDropTarget; }
+    // The desktop the keyboard's focus frame is on (shown while the grid has the focus), or null.
+    TVDesktop* FocusedVDesktop() const;
+    // A key went down while the grid has the focus: the arrows move the focus frame, Enter and
+    // Space switch to its desktop, 1 to 9 switch to that desktop, Escape ends a drag. True
+    // when the key meant something here.
+    bool KeyDown(int Key);
 
     // Popup menu shown on a press of both mouse buttons; not owned.
     QMenu* FMenu = nullptr;
@@ -145,6 +154,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     // Repaints the grid now.
@@ -155,6 +167,12 @@ private:
     void StartHintTimer();
     // Ends a drag without a move; an object that no list holds any more goes with it.
     void CancelDrag();
+    // Highlights the desktop a drop would go to (null for none), repainting when it changed.
+    void SetDropTarget(TVDesktop* D);
+    // Moves the focus frame by whole cells, stopping at the grid's edges.
+    void MoveFocus(int dCol, int dRow);
+    // Draws the drop target's highlight and the focus frame over the cells.
+    void DrawMarks(TQtCanvas& Canvas);
     // The position of a desktop in the list (its workspace), or -1.
     int IndexOf(const TVDesktop* D) const;
     // Starts using the manager's workspaces: shows what this grid hid, asks for the count and layout.
@@ -184,6 +202,8 @@ private:
     TTimer* FRefreshTimer = nullptr;
     TTimer* FAutoHideTimer = nullptr;
     QString FStatusText;
+    TVDesktop* FDropTarget = nullptr;
+    int FFocusIndex = -1;
 
     WorkspaceSystem* FWorkspaces = nullptr;      // the manager's workspaces, while in use
     WorkspaceSystem* FRefusedBy = nullptr;       // workspaces that did not give the count; not used again until a rebuild

@@ -341,9 +341,11 @@ TEST_F(MainForm, MenusShowTheActionsCaptionsImagesAndStates)
     EXPECT_TRUE(FMain->Toolbar1->QtAction()->isChecked());
     EXPECT_FALSE(FMain->Statusbar2->QtAction()->isChecked());
     EXPECT_FALSE(FMain->Sizeble1->QtAction()->isEnabled());
-    // Tray popup: View, Options, -, Help, -, Exit.
-    ASSERT_EQ(FMain->PMTrayIcon->Items()->Count(), 6);
-    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(5), FMain->Exit2);
+    // Tray popup: Restore, - (both hidden while not minimised), View, Options, -, Help, -, Exit.
+    ASSERT_EQ(FMain->PMTrayIcon->Items()->Count(), 8);
+    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(0), FMain->NRestore);
+    EXPECT_FALSE(FMain->NRestore->Visible());
+    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(7), FMain->Exit2);
     EXPECT_EQ(FMain->FindComponent(QStringLiteral("stayontop2")), FMain->Stayontop2);
     FMain->Stayontop2->QtAction()->trigger();
     EXPECT_FALSE(Options->StayOnTop);

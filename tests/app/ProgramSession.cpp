@@ -41,6 +41,17 @@ bool ProgramSession::Start()
         20000);
 }
 
+std::pair<int, std::vector<std::string>> ProgramSession::RunAgain(const std::vector<std::string>& args, int timeoutMs)
+{
+    std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", FExe};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ChildProcess run = ChildProcess::WithPipes(argv, FX.Env());
+    std::vector<std::string> lines;
+    while (const auto line = run.ReadLine(timeoutMs))
+        lines.push_back(*line);
+    return {run.Wait(timeoutMs), lines};
+}
+
 xcb_window_t ProgramSession::Form(const std::string& name)
 {
     // The forms as the translators' tool finds them: "name 0xid" lines.
@@ -151,7 +162,7 @@ std::map<std::string, std::map<std::string, std::string>> ProgramSession::Settin
     return out;
 }
 
-bool ProgramSession::HasPixel(TRect r, std::uint32_t rgb)
+std::optional<TPoint> ProgramSession::FindPixel(TRect r, std::uint32_t rgb)
 {
     xcb_connection_t* c = Probe().Conn();
     auto image = Wrap(xcb_get_image_reply(c,
@@ -160,13 +171,17 @@ bool ProgramSession::HasPixel(TRect r, std::uint32_t rgb)
                                                         static_cast<std::uint16_t>(r.Height()), ~0u),
                                           nullptr));
     if (!image || image->depth < 24)
-        return false;
+        return std::nullopt;
     const auto* px = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
     const int n = xcb_get_image_data_length(image.get()) / 4;
+    std::vector<int> found;
     for (int i = 0; i < n; ++i)
         if ((px[i] & 0xFFFFFF) == rgb)
-            return true;
-    return false;
+            found.push_back(i);
+    if (found.empty() || r.Width() <= 0)
+        return std::nullopt;
+    const int i = found[found.size() / 2];
+    return TPoint{r.Left + i % r.Width(), r.Top + i / r.Width()};
 }
 
 std::size_t ProgramSession::PictureHash(xcb_window_t w)

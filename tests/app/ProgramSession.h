@@ -9,6 +9,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ProgramSession {
@@ -27,6 +28,12 @@ public:
     void Signal(int sig) { FProgram.Signal(sig); }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.
     int Wait(int timeoutMs = 10000) { return FProgram.Wait(timeoutMs); }
+
+    // The program's copy that Start runs (in the session's folder).
+    const std::string& Exe() const { return FExe; }
+    // Runs the program's copy once more with these arguments until it ends; its exit status
+    // (-1 when it did not end in time) and the lines it wrote to its output and error streams.
+    std::pair<int, std::vector<std::string>> RunAgain(const std::vector<std::string>& args, int timeoutMs = 20000);
 
     XSession& X() { return FX; }
     XProbe& Probe() { return FX.Probe(); }
@@ -65,7 +72,9 @@ public:
     // The settings file as section -> key -> value ("" sections when it does not exist).
     std::map<std::string, std::map<std::string, std::string>> Settings();
     // True when some pixel of a rectangle of the main window (client coordinates) has this colour.
-    bool HasPixel(TRect clientRect, std::uint32_t rgb);
+    bool HasPixel(TRect clientRect, std::uint32_t rgb) { return FindPixel(clientRect, rgb).has_value(); }
+    // The client point of the middle pixel of this colour in a rectangle of the main window, if any.
+    std::optional<TPoint> FindPixel(TRect clientRect, std::uint32_t rgb);
     // The pixels of a window (a hash that tells two pictures apart).
     std::size_t PictureHash(xcb_window_t w);
 

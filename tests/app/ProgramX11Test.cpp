@@ -123,6 +123,57 @@ TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhe
 
 INSTANTIATE_TEST_SUITE_P(X, Switching, kWmCases, CaseName);
 
+class Keyboard : public ::testing::TestWithParam<WmCase> {};
+
+TEST_P(Keyboard, ArrowsEnterAndDigitsSwitchAndEscapeEndsADragWithoutAMove)
+{
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 1);
+    ASSERT_EQ(windows.size(), 1u);
+    const xcb_window_t w = windows[0];
+    // A click on the current desktop gives the window the focus and switches nothing.
+    const TPoint first = CellCentre(s, 0, 0);
+    ASSERT_TRUE(s.XDoTool({"mousemove", std::to_string(first.X), std::to_string(first.Y - 40), "click", "1"}));
+    if (!GetParam().wm) {
+        // Without a window manager nothing moves the focus on a click.
+        ASSERT_TRUE(s.XDoTool({"windowfocus", "--sync", std::to_string(s.MainWindow())}));
+    }
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().TopOf(s.Probe().FocusWindow()) == s.Probe().TopOf(s.MainWindow()); }));
+    ASSERT_TRUE(s.Probe().Viewable(w));
+
+    ASSERT_TRUE(s.Keys({"Right", "Down", "Return"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(w); })) << "switched to desktop (1, 1)";
+    ASSERT_TRUE(s.Keys({"1"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "back on desktop 1";
+    ASSERT_TRUE(s.Keys({"5"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(w); })) << "on desktop 5";
+    ASSERT_TRUE(s.Keys({"Up", "Up", "Left", "space"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "Space on desktop (0, 0)";
+
+    // The miniature dragged towards another desktop, Escape, and the button let go there.
+    const TRect c = s.Client();
+    const auto inside = s.FindPixel(TRect{2, 2, c.Width() / 2 - 2, c.Height() / 3 - 2}, 0xFFFFFF);
+    ASSERT_TRUE(inside) << "the miniature is in the first cell";
+    const TPoint mini = s.ClientToRoot(inside->X, inside->Y);
+    const TPoint other = CellCentre(s, 1, 0);
+    ASSERT_TRUE(s.XDoTool({"mousemove", std::to_string(mini.X), std::to_string(mini.Y), "mousedown", "3", "sleep", "0.2", "mousemove",
+                           std::to_string(other.X), std::to_string(other.Y), "sleep", "0.2"}));
+    ASSERT_TRUE(s.Keys({"Escape"}));
+    ASSERT_TRUE(s.XDoTool({"mousemove", std::to_string(other.X + 2), std::to_string(other.Y + 2), "mouseup", "3"}));
+    // Had the drop moved it, the window would be hidden now and shown on desktop 2.
+    ASSERT_TRUE(s.Keys({"2"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(w); })) << "the window stayed on desktop 1";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_FALSE(s.Probe().Viewable(w)) << "and stays hidden while desktop 2 is shown";
+    ASSERT_TRUE(s.Keys({"1"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(X, Keyboard, kWmCases, CaseName);
+
 // Runs an item of the View submenu of the grid's popup: downs is how far below "Tool bar" it is.
 void ViewItem(ProgramSession& s, int downs)
 {

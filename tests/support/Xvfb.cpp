@@ -206,7 +206,8 @@ bool ChildProcess::Running()
     int status = 0;
     const pid_t r = waitpid(FPid, &status, WNOHANG);
     if (r == FPid) {
-        FStatus = status;
+        // The exit status as a shell tells it: the code, or 128 plus the signal that ended it.
+        FStatus = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : status;
         FPid = -1;
         return false;
     }

@@ -29,7 +29,8 @@ public:
     bool Running();
     // Sends a signal to the process.
     void Signal(int sig);
-    // Waits up to timeoutMs for the process to end; returns its exit status or -1 on time-out.
+    // Waits up to timeoutMs for the process to end; returns its exit status (128 + the signal when
+    // a signal ended it) or -1 on time-out.
     int Wait(int timeoutMs);
     // Ends the process (SIGTERM, then SIGKILL after a grace period) and reaps it.
     void Stop();

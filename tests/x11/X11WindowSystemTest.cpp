@@ -259,6 +259,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"Latin1", std::string("a\0Caf\xe9\0", 7), "Caf\xc3\xa9"},
                       ClassCase{"OnlyInstance", std::string("xterm\0", 6), ""},
                       ClassCase{"NoZeroAtAll", "garbage", ""},
+                      // Values that fill their last 32-bit word to the end, with no padding after them.
+                      ClassCase{"BothFillingWords", std::string("abc\0XYZ\0", 8), "XYZ"},
+                      ClassCase{"OnlyInstanceFillingWords", std::string("abc\0", 4), ""},
+                      ClassCase{"NoZeroFillingWords", "abcdefgh", ""},
                       ClassCase{"Missing", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -308,6 +312,29 @@ TEST_P(X11WithWm, PanelIsTheFirstShownDockWindow)
     ws->GetWindowRect(ws->FindWindowA("Shell_TrayWnd", ""), &r);
     EXPECT_EQ(r.Height(), 30);
     EXPECT_NE(hiddenDock, dock);
+}
+
+TEST_F(X11NoWm, TextPropertiesOfTheWrongTypeAreNone)
+{
+    // _NET_WM_NAME is UTF-8 or nothing: the title is WM_NAME's. WM_CLASS is a STRING, and an
+    // empty one has no class.
+    const xcb_window_t w = Probe().Create({.title = "", .className = "", .map = false});
+    Probe().SetBytes(w, "WM_NAME", "STRING", "legacy");
+    Probe().SetBytes(w, "_NET_WM_NAME", "STRING", "not utf8");
+    Probe().SetBytes(w, "WM_CLASS", "UTF8_STRING", std::string("a\0Klass\0", 8));
+    auto ws = Backend();
+    EXPECT_EQ(Title(*ws, w), "legacy");
+    EXPECT_EQ(ClassName(*ws, w), "");
+    Probe().SetBytes(w, "WM_CLASS", "STRING", "");
+    Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "new");
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "new");
+    EXPECT_EQ(ClassName(*ws, w), "");
+    Probe().SetBytes(w, "WM_CLASS", "STRING", std::string("a\0Klass\0", 8));
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(ClassName(*ws, w), "Klass");
 }
 
 TEST_F(X11NoWm, HostilePropertiesReadQuietly)

@@ -10,7 +10,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-bool X11Watchdog::Start(const char* displayName)
+bool X11Watchdog::Start(const char* displayName, int closeInWatchdog)
 {
     // The program holds the write end and never writes: the read returns when the program's
     // last copy of it closes, which the kernel does however the program ends.
@@ -25,6 +25,8 @@ bool X11Watchdog::Start(const char* displayName)
     }
     if (pid == 0) {
         close(fds[1]);
+        if (closeInWatchdog >= 0)
+            close(closeInWatchdog);
         // The signals that end the program's session must not end its watchdog first.
         std::signal(SIGINT, SIG_IGN);
         std::signal(SIGTERM, SIG_IGN);

@@ -5,7 +5,9 @@
 namespace X11Watchdog {
 
 // Forks the watchdog for the given display (DISPLAY when null); call it before any thread
-// starts. Returns false when it could not be started.
-bool Start(const char* displayName = nullptr);
+// starts. The watchdog closes its copy of closeInWatchdog (a descriptor that must close when the
+// program ends, such as a connection whose windows mark the running program). Returns false
+// when it could not be started.
+bool Start(const char* displayName = nullptr, int closeInWatchdog = -1);
 
 }  // namespace X11Watchdog

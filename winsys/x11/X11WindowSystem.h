@@ -23,7 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
-struct xcb_connection_t;
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
+
 class QSocketNotifier;
 struct X11Atoms;
 
@@ -82,24 +84,24 @@ private:
         std::chrono::steady_clock::time_point hiddenAt;
         std::chrono::steady_clock::time_point shownAt;
         TRect rect;                          // its outer rectangle when it was hidden
-        std::vector<std::uint32_t> netWmState;
+        std::vector<xcb_atom_t> netWmState;
         bool stateRewritten = false;
         bool hintsChanged = false;
-        std::optional<std::vector<std::uint32_t>> originalHints;
+        std::optional<xcb_size_hints_t> originalHints;
         std::uint64_t hideStamp = 0;
         std::uint64_t showStamp = 0;
         std::uint32_t userTimeWindow = 0;
         std::optional<unsigned> userTimeCookie;
     };
 
-    X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
+    X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms);
     void StartHiding(std::uint32_t id);
     bool CanIconify(const X11WindowTable::Window& w) const;
     void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
-    unsigned SendToRoot(const void* event, std::size_t size);
-    unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
+    unsigned RequestState(std::uint32_t id, std::uint32_t state);
+    unsigned RequestSkipTaskbar(std::uint32_t id, xcb_ewmh_wm_state_action_t action);
     void UndoIconify(std::uint32_t id, Hidden& h);
     xcb_window_t Guard();
     void StartShowing(std::uint32_t id, Hidden& h);

@@ -26,8 +26,8 @@ std::uint64_t PropertyKey(xcb_window_t w, xcb_atom_t a)
 
 }  // namespace
 
-X11WindowTable::X11WindowTable(xcb_connection_t* conn, int screenNumber, const X11Atoms& atoms)
-    : FConn(conn), FAtoms(atoms)
+X11WindowTable::X11WindowTable(xcb_connection_t* conn, int screenNumber, std::unique_ptr<X11Atoms> atoms)
+    : FConn(conn), FScreenNumber(screenNumber), FAtoms(std::move(atoms))
 {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn));
     for (int i = 0; i < screenNumber && it.rem; ++i)
@@ -124,9 +124,9 @@ void X11WindowTable::QueryAll(const Window& w)
     // Sent after Watch: whatever changes after these replies arrives as an event.
     FQueries.push_back({QueryKind::Attributes, w.id, XCB_NONE, xcb_get_window_attributes(FConn, w.id).sequence});
     FQueries.push_back({QueryKind::Geometry, w.id, XCB_NONE, xcb_get_geometry(FConn, w.id).sequence});
-    const xcb_atom_t atoms[] = {FAtoms.WM_STATE, FAtoms._NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
-                                FAtoms._NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms._NET_WM_STATE,
-                                FAtoms._NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
+    const xcb_atom_t atoms[] = {FAtoms->WM_STATE, FAtoms->_NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
+                                FAtoms->_NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms->_NET_WM_STATE,
+                                FAtoms->_NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
     for (xcb_atom_t a : atoms)
         QueryProperty(w.id, a);
 }
@@ -196,43 +196,43 @@ void X11WindowTable::ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const
 
 bool X11WindowTable::IsKeptProperty(xcb_atom_t a) const
 {
-    return a == FAtoms.WM_STATE || a == FAtoms._NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
-           a == FAtoms._NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms._NET_WM_STATE ||
-           a == FAtoms._NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
+    return a == FAtoms->WM_STATE || a == FAtoms->_NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
+           a == FAtoms->_NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms->_NET_WM_STATE ||
+           a == FAtoms->_NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
 }
 
-void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, const xcb_get_property_reply_t* r)
+void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r)
 {
     // A null reply means the property is absent (deleted, or the read failed).
-    if (atom == FAtoms.WM_STATE) {
+    if (atom == FAtoms->WM_STATE) {
         w.wmState.Set(X11Properties::Card32(r), stamp);
-    } else if (atom == FAtoms._NET_WM_NAME) {
-        if (w.netWmName.Set(X11Properties::Text(r, FAtoms), stamp) && !w.netWmName.value && w.wmNameStale) {
+    } else if (atom == FAtoms->_NET_WM_NAME) {
+        if (w.netWmName.Set(X11Properties::NetWmName(r, *FAtoms), stamp) && !w.netWmName.value && w.wmNameStale) {
             w.wmNameStale = false;
             QueryProperty(w.id, XCB_ATOM_WM_NAME);
         }
     } else if (atom == XCB_ATOM_WM_NAME) {
-        if (w.wmName.Set(X11Properties::Text(r, FAtoms), stamp))
+        if (w.wmName.Set(X11Properties::Text(r, *FAtoms), stamp))
             w.wmNameStale = false;
     } else if (atom == XCB_ATOM_WM_CLASS) {
         w.className.Set(X11Properties::WmClassName(r), stamp);
-    } else if (atom == FAtoms._NET_WM_WINDOW_TYPE) {
+    } else if (atom == FAtoms->_NET_WM_WINDOW_TYPE) {
         xcb_atom_t type = XCB_NONE;
-        if (auto list = X11Properties::Card32List(r))
-            for (std::uint32_t a : *list)
-                if (FAtoms.IsWindowType(a)) {
+        if (auto list = X11Properties::Atoms(r))
+            for (xcb_atom_t a : *list)
+                if (FAtoms->IsWindowType(a)) {
                     type = a;
                     break;
                 }
         w.windowType.Set(type, stamp);
     } else if (atom == XCB_ATOM_WM_NORMAL_HINTS) {
-        w.normalHints.Set(X11Properties::Card32List(r), stamp);
-    } else if (atom == FAtoms._NET_WM_STATE) {
-        w.netWmState.Set(X11Properties::Card32List(r).value_or(std::vector<std::uint32_t>()), stamp);
-    } else if (atom == FAtoms._NET_WM_USER_TIME_WINDOW) {
-        w.userTimeWindow.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
+        w.normalHints.Set(X11Properties::SizeHints(r), stamp);
+    } else if (atom == FAtoms->_NET_WM_STATE) {
+        w.netWmState.Set(X11Properties::Atoms(r).value_or(std::vector<xcb_atom_t>()), stamp);
+    } else if (atom == FAtoms->_NET_WM_USER_TIME_WINDOW) {
+        w.userTimeWindow.Set(X11Properties::Window(r).value_or(XCB_NONE), stamp);
     } else if (atom == XCB_ATOM_WM_TRANSIENT_FOR) {
-        w.transientFor.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
+        w.transientFor.Set(X11Properties::TransientFor(r).value_or(XCB_NONE), stamp);
     }
 }
 
@@ -417,7 +417,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
             }
         for (std::size_t s = 0; s < searches.size(); ++s)
             for (xcb_window_t node : next[s]) {
-                states[s].push_back(xcb_get_property(FConn, 0, node, FAtoms.WM_STATE, XCB_GET_PROPERTY_TYPE_ANY, 0, 2));
+                states[s].push_back(xcb_get_property(FConn, 0, node, FAtoms->WM_STATE, XCB_GET_PROPERTY_TYPE_ANY, 0, 2));
                 classes[s].push_back(xcb_get_property(FConn, 0, node, XCB_ATOM_WM_CLASS, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
             }
         std::vector<Search> remaining;
@@ -709,7 +709,7 @@ void X11WindowTable::OnReparent(const xcb_reparent_notify_event_t* e, std::uint6
     // Watched only now: what happened to it since it left the root comes with these replies.
     FQueries.push_back({QueryKind::Attributes, w->id, XCB_NONE, xcb_get_window_attributes(FConn, w->id).sequence});
     FQueries.push_back({QueryKind::Geometry, w->id, XCB_NONE, xcb_get_geometry(FConn, w->id).sequence});
-    QueryProperty(w->id, FAtoms.WM_STATE);
+    QueryProperty(w->id, FAtoms->WM_STATE);
 }
 
 void X11WindowTable::OnConfigure(const xcb_configure_notify_event_t* e, std::uint64_t stamp)
@@ -735,11 +735,11 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
 {
     Touch(e->window);
     if (e->window == FRoot) {
-        if (e->atom == FAtoms._NET_SUPPORTING_WM_CHECK)
+        if (e->atom == FAtoms->_NET_SUPPORTING_WM_CHECK)
             FNeedWmCheck = true;
         return;
     }
-    if (e->window == FAnswerWindow && e->atom == FAtoms._NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
+    if (e->window == FAnswerWindow && e->atom == FAtoms->_NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
         ++FAnswers;
     Window* w = FindMutable(e->window);
     if (!w || stamp < w->born || !IsKeptProperty(e->atom))
@@ -765,20 +765,20 @@ void X11WindowTable::CheckWindowManager()
 {
     FChangedAll = true;
     FWmCheckWindow = XCB_NONE;
-    XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        FConn, xcb_get_property(FConn, 0, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    const std::optional<std::uint32_t> check = X11Properties::Card32(r.get());
-    if (!check || *check == XCB_NONE)
+    xcb_ewmh_connection_t* ewmh = FAtoms->Ewmh();
+    xcb_window_t check = XCB_NONE;
+    if (!xcb_ewmh_get_supporting_wm_check_reply(ewmh, xcb_ewmh_get_supporting_wm_check(ewmh, FRoot), &check, nullptr) ||
+        check == XCB_NONE)
         return;
     // Watched before it is read, so that its destruction is seen whenever it happens.
-    const Window* known = Find(*check);
+    const Window* known = Find(check);
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                                (known ? (known->top ? kTopMask : kInnerMask) : 0);
-    xcb_change_window_attributes(FConn, *check, XCB_CW_EVENT_MASK, &mask);
-    XcbReply<xcb_get_property_reply_t> self(xcb_get_property_reply(
-        FConn, xcb_get_property(FConn, 0, *check, FAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (X11Properties::Card32(self.get()) == check)
-        FWmCheckWindow = *check;
+    xcb_change_window_attributes(FConn, check, XCB_CW_EVENT_MASK, &mask);
+    xcb_window_t self = XCB_NONE;
+    if (xcb_ewmh_get_supporting_wm_check_reply(ewmh, xcb_ewmh_get_supporting_wm_check(ewmh, check), &self, nullptr) &&
+        self == check)
+        FWmCheckWindow = check;
 }
 
 void X11WindowTable::ReadMonitors()

@@ -13,7 +13,10 @@
 
 #include <xcb/xcb.h>
 
+#include <xcb/xcb_icccm.h>
+
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -63,14 +66,14 @@ public:
         bool wmNameStale = false;            // WM_NAME changed while _NET_WM_NAME hides it: read when needed
         Stamped<std::optional<std::string>> className;
         Stamped<xcb_atom_t> windowType;      // the first standard type it names, or none
-        Stamped<std::optional<std::vector<std::uint32_t>>> normalHints;
-        Stamped<std::vector<std::uint32_t>> netWmState;
+        Stamped<std::optional<xcb_size_hints_t>> normalHints;
+        Stamped<std::vector<xcb_atom_t>> netWmState;
         Stamped<xcb_window_t> userTimeWindow;
         Stamped<xcb_window_t> transientFor;  // WM_TRANSIENT_FOR, or none
     };
 
     // Works on the given connection and screen; the atoms must belong to that connection.
-    X11WindowTable(xcb_connection_t* conn, int screenNumber, const X11Atoms& atoms);
+    X11WindowTable(xcb_connection_t* conn, int screenNumber, std::unique_ptr<X11Atoms> atoms);
     X11WindowTable(const X11WindowTable&) = delete;
     X11WindowTable& operator=(const X11WindowTable&) = delete;
 
@@ -116,8 +119,10 @@ public:
     std::uint64_t ReplyStamp(unsigned sequence);
     // The screen's root window.
     xcb_window_t Root() const { return FRoot; }
+    // The number of the table's screen.
+    int Screen() const { return FScreenNumber; }
     // The atoms of the table's connection.
-    const X11Atoms& Atoms() const { return FAtoms; }
+    const X11Atoms& Atoms() const { return *FAtoms; }
     // False once the connection to the server is broken; the table is empty then.
     bool Connected() const { return !FBroken; }
 
@@ -140,7 +145,7 @@ private:
     void QueryProperty(xcb_window_t id, xcb_atom_t atom);
     void RunQueries();
     void ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const xcb_get_window_attributes_reply_t* r);
-    void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, const xcb_get_property_reply_t* r);
+    void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
     bool IsKeptProperty(xcb_atom_t atom) const;
     xcb_window_t ClientOf(const Window& top) const;
 
@@ -167,10 +172,11 @@ private:
     void Break();
 
     xcb_connection_t* FConn;
+    int FScreenNumber;
     xcb_window_t FRoot = XCB_NONE;
     std::uint16_t FScreenWidth = 0;
     std::uint16_t FScreenHeight = 0;
-    X11Atoms FAtoms;
+    std::unique_ptr<X11Atoms> FAtoms;
 
     std::unordered_map<xcb_window_t, Window> FWindows;
     std::vector<xcb_window_t> FStack;   // the root's children, bottommost first
