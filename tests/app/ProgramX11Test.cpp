@@ -12,8 +12,6 @@
 #include <memory>
 #include <thread>
 
-#include <sys/wait.h>
-
 namespace {
 
 struct WmCase {
@@ -436,9 +434,7 @@ TEST(SaveCaptionsTarget, TheToolLeavesALinkPlantedAtTheTargetAlone)
     s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
     ASSERT_TRUE(s.Start());
     ChildProcess tool({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp"), "FMain"}, s.X().Env());
-    const int status = tool.Wait(20000);
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1) << "the tool reports the refusal";
+    EXPECT_EQ(tool.Wait(20000), 1) << "the tool reports the refusal";
     EXPECT_EQ(TempDir::Read(s.Dir().File("victim.txt")), "the victim's file\n");
     EXPECT_TRUE(std::filesystem::is_symlink(s.Dir().File("dump.txt")));
 }
