@@ -469,6 +469,11 @@ void TFMain::FormDestroy(QObject*)
 
 void TFMain::ActionShowOptionsExecute(QObject*)
 {
+    FOptions->VDesktops = FVDesktops;
+    FOptions->ApplyToMainWindow = [this] {
+        ApplyOptions(false);
+        update();
+    };
     if (FOptions->isVisible())
         FOptions->BringToFront();
     else

@@ -89,11 +89,32 @@ int TApplication::MessageBox(const QString& text, const QString& caption, int fl
 {
     if (OnMessageBox)
         return OnMessageBox(text, caption, flags);
-    const QMessageBox::Icon icon = (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton escape = QMessageBox::Ok;
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; escape = QMessageBox::No; break;
+    default: break;
+    }
+    QMessageBox box(icon, caption, text, buttons);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return IDOK;
+    box.setEscapeButton(escape);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Ok: return IDOK;
+    default: return escape == QMessageBox::Cancel ? IDCANCEL : escape == QMessageBox::No ? IDNO : IDOK;
+    }
 }
 
 void TApplication::CallEvent(const TNotifyEvent& handler, QObject* sender)

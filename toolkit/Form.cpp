@@ -398,8 +398,17 @@ void TForm::showEvent(QShowEvent* event)
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
                 const QRect area = screen->availableGeometry();
                 const QRect outer = OuterRect();
-                SetBounds(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2,
-                          outer.width(), outer.height());
+                const QPoint topLeft(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+                if (FKeepClient) {
+                    // A form designed by its client size keeps it: the frame is not known yet, so
+                    // only the window moves and the frame, once measured, goes around the client.
+                    const QMargins m = FrameMargins();
+                    setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), size()));
+                    FOuter = QRect(topLeft, outer.size());
+                    FMarginsUsed = m;
+                } else {
+                    SetBounds(topLeft.x(), topLeft.y(), outer.width(), outer.height());
+                }
             }
         }
     }

@@ -12,6 +12,11 @@
 #include "toolkit/SpeedButton.h"
 #include "toolkit/SpinEdit.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -153,6 +158,47 @@ TEST_F(FormLayer, SpinEditClampsWhenSetButReadsTheTextAsItStands)
     spin->SetText(QStringLiteral("abc"));
     EXPECT_EQ(spin->Value(), 4);
     EXPECT_EQ(spin->Text(), QStringLiteral("4")) << "put back to the minimum";
+}
+
+TEST_F(FormLayer, SpinEditLeftWithATypedValueOutsideItsRangeClampsIt)
+{
+    TForm form(nullptr, QStringLiteral("FSpin"));
+    auto* spin = new TCSpinEdit(&form, QStringLiteral("Spin"));
+    spin->SetMinValue(1);
+    spin->SetMaxValue(120);
+    auto* box = form.findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    for (const auto& [typed, left] : {std::pair{"500", "120"}, std::pair{"0", "1"}, std::pair{"7", "7"}}) {
+        spin->SetText(QString::fromLatin1(typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(spin->Text(), QString::fromLatin1(left)) << typed;
+    }
+}
+
+TEST_F(FormLayer, MessageBoxWithYesNoCancelAndAWarningGivesTheButtonChosen)
+{
+    struct Case {
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    for (const Case c : {Case{QMessageBox::Yes, IDYES}, Case{QMessageBox::No, IDNO}, Case{QMessageBox::Cancel, IDCANCEL}}) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            buttons = static_cast<int>(box->standardButtons());
+            text = box->text() + QLatin1Char('|') + box->windowTitle();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(app.MessageBox(QStringLiteral("<b>Restore?</b>"), QStringLiteral("Warning"), MB_YESNOCANCEL | MB_ICONWARNING), c.result);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+        EXPECT_EQ(text, QStringLiteral("<b>Restore?</b>|Warning"));
+    }
 }
 
 TEST_F(FormLayer, PublishedPropertiesAreTheLayersOwnWithTheirKinds)

@@ -71,11 +71,11 @@ TRect ProgramSession::Outer()
     return Probe().OuterRect(FMain);
 }
 
-TRect ProgramSession::Client()
+TRect ProgramSession::ClientOf(xcb_window_t w)
 {
     xcb_connection_t* c = Probe().Conn();
-    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, FMain), nullptr));
-    auto t = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, FMain, Probe().Root(), 0, 0), nullptr));
+    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    auto t = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, Probe().Root(), 0, 0), nullptr));
     if (!g || !t)
         return TRect{};
     return TRect{t->dst_x, t->dst_y, t->dst_x + g->width, t->dst_y + g->height};

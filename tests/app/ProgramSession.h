@@ -45,7 +45,9 @@ public:
     // The main window's outer rectangle (frame included).
     TRect Outer();
     // The main window's client area in root coordinates.
-    TRect Client();
+    TRect Client() { return ClientOf(FMain); }
+    // A form's client area (its own X window) in root coordinates.
+    TRect ClientOf(xcb_window_t w);
     // The root coordinates of a client point of the main window.
     TPoint ClientToRoot(int x, int y);
 

@@ -599,3 +599,70 @@ TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecut
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the Options dialog from the grid's popup (its second item) and returns its window.
+xcb_window_t OpenOptions(ProgramSession& s)
+{
+    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+    EXPECT_TRUE(s.WaitForMenus(1));
+    EXPECT_TRUE(s.Keys({"Down", "Down", "Return"}));
+    xcb_window_t options = XCB_NONE;
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        options = s.Form("FOptions");
+        return options != XCB_NONE && s.Probe().Viewable(options) && s.Probe().FocusWindow() == options;
+    }));
+    return options;
+}
+
+// True while a form's client keeps the size for a while after the window manager framed it.
+::testing::AssertionResult KeepsClientSize(ProgramSession& s, xcb_window_t form, int width, int height)
+{
+    auto size = [&] {
+        const TRect c = s.ClientOf(form);
+        return std::pair{c.Width(), c.Height()};
+    };
+    const bool framed = XProbe::WaitFor([&] {
+        const TRect outer = s.Probe().OuterRect(form);
+        return s.Probe().Viewable(form) && outer.Height() > s.ClientOf(form).Height() && size() == std::pair{width, height};
+    });
+    // The form settles its frame in the first seconds: the client must not lose a strip then.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (framed && std::chrono::steady_clock::now() < end) {
+        if (size() != std::pair{width, height})
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto [w, h] = size();
+    if (w == width && h == height && framed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "client " << w << " x " << h << (framed ? "" : " (never framed)");
+}
+
+}  // namespace
+
+TEST(Forms, TheAboutBoxShowsItsDesignedClientSizeUnderOpenbox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    // The grid's popup: View, Options, Help > (Home page, Overview, About).
+    ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Down", "Down", "Right"}));
+    ASSERT_TRUE(s.WaitForMenus(2));
+    ASSERT_TRUE(s.Keys({"Down", "Down", "Return"}));
+    xcb_window_t about = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] { return (about = s.Form("FAbout")) != XCB_NONE && s.Probe().Viewable(about); }));
+    EXPECT_TRUE(KeepsClientSize(s, about, 484, 293));
+}
+
+TEST(Forms, TheOptionsDialogShowsItsDesignedClientSizeUnderOpenbox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t options = OpenOptions(s);
+    EXPECT_TRUE(KeepsClientSize(s, options, 580, 330));
+}
