@@ -93,6 +93,99 @@ TEST_P(Placement, WithoutASettingsFileTheOuterRectangleIs100By200InTheTopRightCo
 
 INSTANTIATE_TEST_SUITE_P(X, Placement, kWmCases, CaseName);
 
+struct ScaleCase {
+    const char* name;
+    bool wm;
+    const char* scale;  // QT_SCALE_FACTOR
+    int kind;           // KindPredefined
+};
+
+class ScaledPlacement : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledPlacement, TheWindowStandsWhereTheRuleSaysInScreenPixelsAndFullyOnTheScreen)
+{
+    const ScaleCase& c = GetParam();
+    ProgramSession s(c.wm, 1600, 1200);
+    s.AddEnv(std::string("QT_SCALE_FACTOR=") + c.scale);
+    s.WriteSettings("[Position]\r\nPredefined=1\r\nKindPredefined=" + std::to_string(c.kind) + "\r\n");
+    ASSERT_TRUE(s.Start());
+    // Left and Top as the rule computes them from the outer size the window has (no task bar here).
+    const auto expected = [&](const TRect& o) {
+        const int w = o.Width();
+        const int h = o.Height();
+        switch (c.kind) {
+        case 1:
+            return TRect{1600 - w, 0, 1600, h};
+        case 4:
+            return TRect{(1600 - w) / 2, 1200 - h, (1600 - w) / 2 + w, 1200};
+        default:
+            return TRect{0, (1200 - h) / 2, w, (1200 - h) / 2 + h};
+        }
+    };
+    // Exact at scale 1; else a logical pixel spans more than one of the screen's, so the window may
+    // stand a pixel off where the frame's width is odd, never off the screen.
+    const int slack = std::string(c.scale) == "1" ? 0 : 1;
+    const auto near = [&](const TRect& a, const TRect& b) {
+        return std::abs(a.Left - b.Left) <= slack && std::abs(a.Top - b.Top) <= slack && a.Width() == b.Width() && a.Height() == b.Height();
+    };
+    EXPECT_TRUE(XProbe::WaitFor([&] { return near(s.Outer(), expected(s.Outer())); }, 8000))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+    const TRect o = s.Outer();
+    EXPECT_GE(o.Left, 0);
+    EXPECT_GE(o.Top, 0);
+    EXPECT_LE(o.Right, 1600);
+    EXPECT_LE(o.Bottom, 1200);
+    // The outer size in screen pixels follows the settings' 100 x 200, not the scale.
+    EXPECT_LE(std::abs(o.Width() - 100), 4) << o.Width();
+    EXPECT_LE(std::abs(o.Height() - 200), 4) << o.Height();
+}
+
+// The grid's first cell as rows of characters: o outline, w a miniature's inside, . the desktop.
+std::vector<std::string> FirstCellPicture(const char* scale)
+{
+    ProgramSession s(false);
+    s.AddEnv(std::string("QT_SCALE_FACTOR=") + scale);
+    s.WriteSettings(kGridOnly);
+    EXPECT_TRUE(s.Start());
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Client().Width() == 400 && s.Client().Height() == 500; }))
+        << s.Client().Width() << "x" << s.Client().Height();
+    ChildProcess tool;
+    OpenWindows(s, tool, 1);
+    std::vector<std::string> rows;
+    for (int y = 1; y < 160; y += 3) {
+        std::string row;
+        for (int x = 1; x < 199; ++x) {
+            const TRect px{x, y, x + 1, y + 1};
+            row += s.HasPixel(px, 0x000000) ? 'o' : s.HasPixel(px, 0xFFFFFF) ? 'w' : s.HasPixel(px, 0xE0E0E0) ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ScaledGrid, MiniaturesStandOnTheScreensOwnPixelsAtEveryScale)
+{
+    // The same window in the same 400 x 500 grid: at twice Qt's scale the picture is made in the
+    // screen's pixels all the same, so it is the very picture of scale 1 (a picture made in
+    // logical pixels would show only even edges and outlines 2 pixels wide).
+    const auto one = FirstCellPicture("1");
+    const auto two = FirstCellPicture("2");
+    ASSERT_EQ(one.size(), two.size());
+    int outlined = 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(two[i], one[i]) << "row " << 1 + 3 * i;
+        outlined += one[i].find("ow") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(outlined, 10) << "the miniature is in the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(X, ScaledPlacement,
+                         ::testing::Values(ScaleCase{"Scale1TopRight", false, "1", 1}, ScaleCase{"Scale15TopRight", false, "1.5", 1},
+                                           ScaleCase{"Scale2TopRight", false, "2", 1}, ScaleCase{"Scale2BottomOpenbox", true, "2", 4},
+                                           ScaleCase{"Scale15LeftOpenbox", true, "1.5", 6},
+                                           ScaleCase{"Scale2TopRightOpenbox", true, "2", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class Switching : public ::testing::TestWithParam<WmCase> {};
 
 TEST_P(Switching, AnotherCellHidesTheFirstDesktopsWindowsAndTheFirstShowsThemWhereTheyWere)
