@@ -320,6 +320,11 @@ void TForm::SetBounds(int left, int top, int width, int height)
         StartRefit();
 }
 
+QRect TForm::LastKnownOuterRect() const
+{
+    return geometry().marginsAdded(FLastMargins);
+}
+
 int TForm::ClientWidth() const
 {
     return FClient->width();

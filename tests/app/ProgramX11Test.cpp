@@ -1,6 +1,7 @@
 // The real program on private X servers, with and without a window manager.
 
 #include "ProgramSession.h"
+#include "WriteCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,8 @@ std::vector<xcb_window_t> OpenWindows(ProgramSession& s, ChildProcess& tool, int
     })) << "the miniatures appear in the first cell";
     return ids;
 }
+
+bool PingAndWait(ProgramSession& s, xcb_window_t w, int timeoutMs);
 
 std::string Utf8Property(XProbe& probe, xcb_window_t w, const char* name)
 {
@@ -338,6 +341,73 @@ INSTANTIATE_TEST_SUITE_P(X, Ending,
                                            EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What keeps the settings file from being written when the session ends the program.
+struct UnwritableCase {
+    const char* name;
+    int signal;
+    void (*make)(ProgramSession& s);
+};
+
+class EndingWithoutASave : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(EndingWithoutASave, TheSignalEndsTheProgramWithEveryWindowShownAndNoBox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    GetParam().make(s);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+    s.Signal(GetParam().signal);
+    EXPECT_EQ(s.Wait(20000), 0) << "the program waits for something";
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X, EndingWithoutASave,
+    ::testing::Values(
+        UnwritableCase{"SigtermReadOnlyFile", SIGTERM,
+                       [](ProgramSession& s) { std::filesystem::permissions(s.Dir().File("vexilon.ini"), std::filesystem::perms::owner_read); }},
+        UnwritableCase{"SigintLinkIntoAMissingFolder", SIGINT,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_symlink("missing/vexilon.ini", s.Dir().File("vexilon.ini"));
+                       }},
+        UnwritableCase{"SighupFolderAtThePath", SIGHUP,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_directory(s.Dir().File("vexilon.ini"));
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LostDisplay, TheSettingsAreSavedWithTheBoundsLastKnown)
+{
+    ProgramSession s(false);
+    s.WriteSettings("[Position]\r\nPredefined=0\r\nLeft=100\r\nTop=100\r\nWidth=300\r\nHeight=400\r\n");
+    ASSERT_TRUE(s.Start());
+    // Without a window manager the request itself moves and sizes the window.
+    XProbe& probe = s.Probe();
+    const std::uint32_t values[] = {350, 220, 310, 420};
+    xcb_configure_window(probe.Conn(), s.MainWindow(),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(probe.Conn());
+    const TRect moved{350, 220, 660, 640};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == moved; }));
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 20000)) << "the program has seen the move";
+
+    s.X().KillServer();
+    EXPECT_NE(s.Wait(20000), -1) << "the program did not end";
+    auto ini = s.Settings();
+    EXPECT_EQ(ini["Position"]["Left"], "350");
+    EXPECT_EQ(ini["Position"]["Top"], "220");
+    EXPECT_EQ(ini["Position"]["Width"], "310");
+    EXPECT_EQ(ini["Position"]["Height"], "420");
+}
+
 // Under a manager with workspaces a killed program hides nothing: the windows stay on their
 // workspaces, in the task bar and not minimised, and the manager's own switch shows them.
 TEST(Crash, AKilledProgramLeavesEveryWindowOnItsWorkspaceAndReachable)
@@ -451,6 +521,82 @@ TEST_P(SaveCaptions, TheToolMakesEveryFormWriteItsDump)
 }
 
 INSTANTIATE_TEST_SUITE_P(X, SaveCaptions, kWmCases, CaseName);
+
+TEST(SaveCaptionsTarget, TheToolLeavesALinkPlantedAtTheTargetAlone)
+{
+    ProgramSession s(false, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("victim.txt", "the victim's file\n");
+    std::filesystem::create_symlink(s.Dir().File("victim.txt"), s.Dir().File("dump.txt"));
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp"), "FMain"}, s.X().Env());
+    EXPECT_EQ(tool.Wait(20000), 1) << "the tool reports the refusal";
+    EXPECT_EQ(TempDir::Read(s.Dir().File("victim.txt")), "the victim's file\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(s.Dir().File("dump.txt")));
+}
+
+// Pings the program's window and waits for the answer on a connection of its own: the program
+// handles X events in order, so the answer means that it has handled every event sent before.
+bool PingAndWait(ProgramSession& s, xcb_window_t w, int timeoutMs)
+{
+    xcb_connection_t* c = xcb_connect(s.X().Display().c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The answer goes to the root for the clients that watch its structure.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t protocols = s.Probe().Atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = s.Probe().Atom("_NET_WM_PING");
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = protocols;
+    ev.data.data32[0] = ping;
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    ev.data.data32[2] = w;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    bool answered = false;
+    XProbe::WaitFor([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            answered = answered || ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && cm->type == protocols &&
+                                    cm->data.data32[0] == ping && cm->data.data32[2] == w);
+            std::free(e);
+        }
+        return answered;
+    }, timeoutMs);
+    xcb_disconnect(c);
+    return answered;
+}
+
+TEST(SaveCaptionsBurst, AHundredThousandMessagesGiveOneDump)
+{
+    ProgramSession s(false, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
+    ASSERT_TRUE(s.Start());
+    WriteCounter writes(s.Dir().Path().string(), "dump.txt");
+    ASSERT_TRUE(writes.Valid());
+    XProbe& probe = s.Probe();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = s.MainWindow();
+    ev.type = probe.Atom("WM_SAVECAPTIONS");
+    for (int i = 0; i < 100000; ++i)
+        xcb_send_event(probe.Conn(), 0, s.MainWindow(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(probe.Conn());
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 60000)) << "the program does not answer after the burst";
+    ASSERT_TRUE(XProbe::WaitFor([&] { return writes.Count() >= 1; }, 20000));
+    // One dump; a second one only if the program was kept from its messages for a tenth of a
+    // second in the middle of the burst (a machine under heavy load).
+    EXPECT_LE(writes.Count(), 2) << "dumps written for the burst";
+    EXPECT_EQ(TempDir::Read(s.Dir().File("dump.txt")).rfind("FMain.Caption=Vexilon 3.0\n", 0), 0u);
+}
 
 TEST(Frame, TaskBarAndStayOnTopSettingsReachTheWindowManager)
 {

@@ -38,6 +38,8 @@ public:
     static std::string Tell(ChildProcess& tool, const std::string& command);
     // Parses the hex ids after the first word of a tool's line.
     static std::vector<xcb_window_t> Ids(const std::string& line);
+    // Ends the X server now: every client loses its connection.
+    void KillServer() { FServer->Process().Stop(); }
     // The window manager's process, when there is one.
     ChildProcess& WindowManager() { return FWm; }
     // The environment for a child on this display.
