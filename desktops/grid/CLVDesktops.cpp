@@ -85,6 +85,7 @@ void TVDesktops::AskForWorkspaces()
         FWorkspaces->RequestCount(cells);
     FCountPending = FWorkspaces->Count() < cells;
     FAskedAt = std::chrono::steady_clock::now();
+    FLastActivity = FWorkspaces->Activity();
     // The screen already shows one of the workspaces: that one is the current desktop.
     const int current = FWorkspaces->Current();
     if (current >= 0 && current < cells)
@@ -140,10 +141,15 @@ bool TVDesktops::RefreshWorkspaces()
     std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
     std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
     if (FCountPending) {
+        if (FWorkspaces->Activity() != FLastActivity) {
+            // Still at work: the second counts from its last sign of life.
+            FLastActivity = FWorkspaces->Activity();
+            FAskedAt = std::chrono::steady_clock::now();
+        }
         if (FWorkspaces->Count() >= cells) {
             FCountPending = false;
         } else if (std::chrono::steady_clock::now() - FAskedAt >= FCountWait) {
-            // The manager did not give a workspace to every desktop: every window to the
+            // The manager did not give a workspace to every desktop within a second of quiet: every window to the
             // workspace the user sees, and hiding and showing window by window from now on.
             GatherOnWorkspace(std::max(0, std::min(current, FWorkspaces->Count() - 1)));
             FRefusedBy = FWorkspaces;
