@@ -99,7 +99,6 @@ void TVDesktops::EnterWorkspaces(WorkspaceSystem* workspaces)
     for (TVDesktop* d : FVDesktopList)
         d->ClearWindows();
     FPinned.clear();
-    FOwnPinned.clear();
     FWorkspaces = workspaces;
     AskForWorkspaces();
 }
@@ -111,7 +110,6 @@ void TVDesktops::LeaveWorkspaces()
     FWorkspaces = nullptr;
     FCountPending = false;
     FPinned.clear();
-    FOwnPinned.clear();
     if (!FVDesktopList.empty())
         FCurrentVDesktop = FVDesktopList.front();
 }
@@ -139,7 +137,6 @@ bool TVDesktops::RefreshWorkspaces()
     WS().EnumWindows(&TVDesktops::WorkspaceWindowProc, reinterpret_cast<LPARAM>(this));
     // Windows that are gone are forgotten.
     std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
-    std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
     if (FCountPending) {
         if (FWorkspaces->Activity() != FLastActivity) {
             // Still at work: the second counts from its last sign of life.
@@ -173,8 +170,9 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     FSeen.insert(h);
     const int at = FWorkspaces->WorkspaceOf(h);
     if (WS().IsOwnWindow(h)) {
-        // The grid itself and its dialogs are seen on every workspace.
-        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace && FOwnPinned.insert(h).second)
+        // The grid itself and its dialogs are seen on every workspace; asked again when the
+        // manager took one anew (a window shown again is managed anew, on the current workspace).
+        if (at >= 0)
             FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         return;
     }
@@ -182,10 +180,13 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
         return;
     const bool movable = IsWindowMovable(h);
     if (FPinned.count(h)) {
-        // Made sticky here because it was unmovable: back to the screen the user sees once it no longer is.
+        // Made sticky here because it was unmovable: back to the screen the user sees once it
+        // no longer is; sticky again if the manager took it anew.
         if (movable) {
             FWorkspaces->MoveTo(h, FWorkspaces->Current());
             FPinned.erase(h);
+        } else if (at >= 0) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         }
         return;
     }
@@ -203,15 +204,9 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
 
 void TVDesktops::PinOwnWindows()
 {
-    for (HWND h : WS().TopLevels()) {
-        if (!WS().IsOwnWindow(h) || FOwnPinned.count(h))
-            continue;
-        const int at = FWorkspaces->WorkspaceOf(h);
-        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace) {
+    for (HWND h : WS().TopLevels())
+        if (WS().IsOwnWindow(h) && FWorkspaces->WorkspaceOf(h) >= 0)
             FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
-            FOwnPinned.insert(h);
-        }
-    }
 }
 
 void TVDesktops::DropDuplicatesOfCurrent()

@@ -225,6 +225,5 @@ private:
     std::uint64_t FLastActivity = 0;
     std::uint32_t FInputTime = 0;
     std::unordered_set<HWND> FPinned;            // unmovable windows this grid put on every workspace
-    std::unordered_set<HWND> FOwnPinned;         // own windows this grid put on every workspace
     std::unordered_set<HWND> FSeen;              // during a refresh: the windows enumerated
 };
