@@ -457,9 +457,10 @@ TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecut
 namespace {
 
 // Opens the Options dialog from the grid's popup (its second item) and returns its window.
-xcb_window_t OpenOptions(ProgramSession& s)
+// Both buttons go down over the cell (col, row): the current desktop's, so that nothing switches.
+xcb_window_t OpenOptions(ProgramSession& s, int col = 0, int row = 0)
 {
-    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, col, row)));
     EXPECT_TRUE(s.WaitForMenus(1));
     EXPECT_TRUE(s.Keys({"Down", "Down", "Return"}));
     xcb_window_t options = XCB_NONE;
@@ -549,7 +550,7 @@ TEST(OptionsDialog, ANewGridWithNoShowsEveryHiddenWindowAndTheGridIsThreeByTwo)
     s.Click(other.X, other.Y);
     ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
 
-    const xcb_window_t options = OpenOptions(s);
+    const xcb_window_t options = OpenOptions(s, 1, 2);
     // The keyboard starts in the column count; the row count is the next field.
     ASSERT_TRUE(s.Keys({"ctrl+a", "3", "Tab", "ctrl+a", "2"}));
     ClickIn(s, options, kOkX, kOkY);
@@ -596,4 +597,51 @@ TEST(OptionsDialog, CustomPositionLetsTheWindowStayWhereItWasMoved)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     EXPECT_EQ(s.Outer().Left, moved.Left);
     EXPECT_EQ(s.Outer().Top, moved.Top);
+}
+
+TEST(UnmovableWindows, AWindowPickedInTheDialogStaysOnEveryDesktop)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=0\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess pinnedTool;
+    ChildProcess ordinaryTool;
+    const auto pinned = s.X().StartTool({"--title", "Pinned clock", "--class", "PinnedClock", "--geometry", "200x100+300+500"}, pinnedTool);
+    const auto ordinary = s.X().StartTool({"--title", "Ordinary", "--geometry", "200x100+600+500"}, ordinaryTool);
+    ASSERT_EQ(pinned.size(), 1u);
+    ASSERT_EQ(ordinary.size(), 1u);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(pinned[0]) && s.Probe().Viewable(ordinary[0]); }));
+
+    const xcb_window_t options = OpenOptions(s);
+    // The second page; its tool bar's first button drops down "Select from list...".
+    ASSERT_TRUE(s.Keys({"ctrl+Tab"}));
+    ClickIn(s, options, 40, 25 + 232 + 11);
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Return"}));
+    xcb_window_t picker = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        picker = s.Form("FListOfRealWindows");
+        return picker != XCB_NONE && s.Probe().Viewable(picker) && s.Probe().FocusWindow() == picker;
+    }));
+    // The title lookup under the first column, then OK (client size 336 x 313). The tool numbers
+    // its windows' titles: "Pinned clock 1".
+    ClickIn(s, picker, 60, 313 - 72 + 6 + 10);
+    ASSERT_TRUE(s.XDoTool({"type", "pinned"}));
+    ClickIn(s, picker, 336 - 166 + 37, 313 - 72 + 38 + 12);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(picker) && s.Probe().FocusWindow() == options; }));
+    ClickIn(s, options, kOkX, kOkY);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Settings()["UnmovableWindows"]["Item1Title"] == "Pinned clock 1"; }));
+    EXPECT_EQ(s.Settings()["UnmovableWindows"]["Item1Class"], "PinnedClock");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(options); }));
+
+    // A few refresh ticks take the ordinary window into the first desktop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const TPoint other = CellCentre(s, 1, 2);
+    ASSERT_TRUE(s.Click(other.X, other.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0])) << "the picked window stays on the screen";
+    const TPoint first = CellCentre(s, 0, 0);
+    ASSERT_TRUE(s.Click(first.X, first.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0]));
 }
