@@ -244,7 +244,7 @@ void TFOptions::CreateCommonInterfacePage()
     LIntervalRefresh = NewLabel(TSCommonInterface, "LIntervalRefresh", "Interval refresh:", 8, 138);
     CSETimeoutRefresh = NewSpinEdit(TSCommonInterface, "CSETimeoutRefresh", 120, 134, 100, 5000, 100);
     LIntervalRefreshMSec = NewLabel(TSCommonInterface, "LIntervalRefreshMSec", "msec", 192, 138);
-    CBAutoStart = NewCheckBox(TSCommonInterface, "CBAutoStart", "Run on Windows start", QRect(8, 172, 240, 17));
+    CBAutoStart = NewCheckBox(TSCommonInterface, "CBAutoStart", "Start Vexilon at login", QRect(8, 172, 240, 17));
 }
 
 void TFOptions::CreateUnmovableWindowsPage()

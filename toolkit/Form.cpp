@@ -202,16 +202,62 @@ QMargins TForm::FrameMargins() const
 QRect TForm::OuterRect() const
 {
     CheckRefit();
-    return geometry().marginsAdded(FrameMargins());
+    return ToDevice(geometry()).marginsAdded(FrameMargins());
+}
+
+QRect TForm::ToDevice(const QRect& logical) const
+{
+    const qreal s = devicePixelRatioF();
+    if (s == 1.0)
+        return logical;
+    return QRect(qRound(logical.x() * s), qRound(logical.y() * s), qRound(logical.width() * s), qRound(logical.height() * s));
+}
+
+QRect TForm::FromDevice(const QRect& device) const
+{
+    const qreal s = devicePixelRatioF();
+    if (s == 1.0)
+        return device;
+    return QRect(qRound(device.x() / s), qRound(device.y() / s), qRound(device.width() / s), qRound(device.height() / s));
+}
+
+QRect TForm::LogicalClientFor(const QRect& outer, const QMargins& m) const
+{
+    QRect client = FromDevice(outer.marginsRemoved(m));
+    client.setSize(QSize(std::max(1, client.width()), std::max(1, client.height())));
+    if (devicePixelRatioF() == 1.0)
+        return client;
+    // Where logical pixels are larger than the screen's, the outer rectangle can miss the wanted
+    // one by a pixel: an outer rectangle wanted on the screen then stays on it, moved inwards.
+    const QRect screen = ScreenRect();
+    if (!screen.isValid() || !screen.contains(outer))
+        return client;
+    const QRect placed = ToDevice(client).marginsAdded(m);
+    if (placed.right() > screen.right())
+        client.translate(-1, 0);
+    else if (placed.left() < screen.left())
+        client.translate(1, 0);
+    if (placed.bottom() > screen.bottom())
+        client.translate(0, -1);
+    else if (placed.top() < screen.top())
+        client.translate(0, 1);
+    return client;
+}
+
+QRect TForm::ScreenRect() const
+{
+    if (const auto root = TX11Window::RootSize())
+        return QRect(QPoint(0, 0), *root);
+    const QScreen* s = screen();
+    return s ? ToDevice(s->geometry()) : QRect();
 }
 
 void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
 {
-    const QRect client = outer.marginsRemoved(m);
-    const QSize size(std::max(1, client.width()), std::max(1, client.height()));
+    const QRect client = LogicalClientFor(outer, m);
     if (!FResizable)
-        setFixedSize(size);
-    setGeometry(QRect(client.topLeft(), size));
+        setFixedSize(client.size());
+    setGeometry(client);
     FOuter = outer;
     FMarginsUsed = m;
     // A hidden window gets its resize event only when shown: lay the client out now.
@@ -228,7 +274,7 @@ void TForm::CheckRefit() const
     auto* self = const_cast<TForm*>(this);
     if (FKeepClient || !FOuter.isValid()) {
         self->FMarginsUsed = *live;
-        self->FOuter = geometry().marginsAdded(*live);
+        self->FOuter = ToDevice(geometry()).marginsAdded(*live);
         return;
     }
     self->PlaceOuter(FOuter, *live);
@@ -267,11 +313,16 @@ void TForm::SetBounds(int left, int top, int width, int height)
     const QMargins m = FrameMargins();
     FKeepClient = false;
     // Placing a window where it already is asks nothing of the window manager.
-    if (wanted == FOuter && geometry().marginsAdded(m) == wanted && m == FMarginsUsed)
+    if (wanted == FOuter && m == FMarginsUsed && geometry() == LogicalClientFor(wanted, m))
         return;
     PlaceOuter(wanted, m);
     if (isVisible())
         StartRefit();
+}
+
+QRect TForm::LastKnownOuterRect() const
+{
+    return geometry().marginsAdded(FLastMargins);
 }
 
 int TForm::ClientWidth() const
@@ -391,7 +442,7 @@ void TForm::showEvent(QShowEvent* event)
         FShownOnce = true;
         if (FPosition == poScreenCenter) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
+                const QRect area = ToDevice(screen->availableGeometry());
                 const QRect outer = OuterRect();
                 const QPoint topLeft(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
                 if (FKeepClient) {

@@ -2,7 +2,9 @@
 // A form: a top-level window with an optional main menu, a client area for its controls,
 // a window procedure for the layer's messages, modal showing and the close protocol.
 //
-// Left, Top, Width and Height of a form are its outer rectangle, frame included.
+// Left, Top, Width and Height of a form are its outer rectangle, frame included, in the window
+// system's pixels (as the screen's size and other programs' windows are given), whatever Qt's
+// scale: the form converts them to Qt's logical pixels and back in one place.
 
 #include "toolkit/WinControl.h"
 
@@ -59,6 +61,9 @@ public:
     int Width() const override;
     int Height() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    // The outer rectangle as last known, without asking the window system (for a save after
+    // the connection to it was lost).
+    QRect LastKnownOuterRect() const;
     // Width of the client area.
     int ClientWidth() const;
     void SetClientWidth(int value);
@@ -137,8 +142,16 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The outer rectangle now (the client rectangle grown by the frame).
+    // The outer rectangle now (the client rectangle grown by the frame), in the window system's pixels.
     QRect OuterRect() const;
+    // A rectangle in Qt's logical pixels in the window system's pixels, and back.
+    QRect ToDevice(const QRect& logical) const;
+    QRect FromDevice(const QRect& device) const;
+    // The client rectangle in logical pixels that puts the outer rectangle outer (window-system
+    // pixels) where it is wanted with the frame m, as near as logical pixels allow.
+    QRect LogicalClientFor(const QRect& outer, const QMargins& m) const;
+    // The screen in the window system's pixels.
+    QRect ScreenRect() const;
     // The frame around the client window: measured on the display when shown, else the last one seen.
     QMargins FrameMargins() const;
     // Puts the client rectangle where the outer rectangle outer leaves it, with the frame m.

@@ -47,6 +47,17 @@ std::uint32_t TX11Window::Atom(const char* name)
     return reply ? reply->atom : 0;
 }
 
+std::optional<QSize> TX11Window::RootSize()
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, RootOf(c)), nullptr));
+    if (!g)
+        return std::nullopt;
+    return QSize(g->width, g->height);
+}
+
 bool TX11Window::IsMapped(std::uint64_t window)
 {
     xcb_connection_t* c = Connection();

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QMargins>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,8 @@ public:
     static std::uint32_t Atom(const char* name);
     // The frame a window manager put around the window, while the window is viewable.
     static std::optional<QMargins> FrameMargins(std::uint64_t window);
+    // The size of the root window (the whole screen) in its own pixels.
+    static std::optional<QSize> RootSize();
     // True while the window is mapped (it may still wait for its window manager).
     static bool IsMapped(std::uint64_t window);
     // Adds or removes an EWMH state (such as "_NET_WM_STATE_SKIP_TASKBAR") on one of our windows.

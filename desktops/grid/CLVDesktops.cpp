@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -193,6 +195,19 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     FVDesktopList[static_cast<std::size_t>(at)]->FWindows.push_front(new TVWindow(h));
 }
 
+void TVDesktops::PinOwnWindows()
+{
+    for (HWND h : WS().TopLevels()) {
+        if (!WS().IsOwnWindow(h) || FOwnPinned.count(h))
+            continue;
+        const int at = FWorkspaces->WorkspaceOf(h);
+        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+            FOwnPinned.insert(h);
+        }
+    }
+}
+
 void TVDesktops::DropDuplicatesOfCurrent()
 {
     // A window that came on the screen while listed on another desktop (another program
@@ -260,8 +275,8 @@ TVDesktop* TVDesktops::VDesktopAt(int X, int Y) const
         return nullptr;
     const int cols = GridCols();
     const int rows = GridRows();
-    const int cellWidth = width() / cols;
-    const int cellHeight = height() / rows;
+    const int cellWidth = GridWidth() / cols;
+    const int cellHeight = GridHeight() / rows;
     // Points left of or above the grid (seen while the mouse is held) lie in no desktop.
     if (cellWidth <= 0 || cellHeight <= 0 || X < 0 || Y < 0)
         return nullptr;
@@ -284,7 +299,10 @@ void TVDesktops::SwitchTo(TVDesktop* D)
     if (!D || D == FCurrentVDesktop)
         return;
     if (FWorkspaces) {
-        // One request: the window manager hides and shows the windows itself.
+        // One request: the window manager hides and shows the windows itself. The program's
+        // own windows that came since the last refresh are made sticky first, so that the
+        // grid stays on the screen whatever the timing.
+        PinOwnWindows();
         FCurrentVDesktop = D;
         FWorkspaces->SwitchTo(IndexOf(D), FInputTime);
     } else {
@@ -412,17 +430,28 @@ void TVDesktops::Paint()
 {
     // A new picture of the control's size at every paint; without a surface nothing is drawn
     // and the control keeps what it shows.
-    TQtCanvas offscreen(width(), height());
+    // The picture is made in the screen's pixels, so the miniatures are exact at every scale.
+    const int w = GridWidth();
+    const int h = GridHeight();
+    TQtCanvas offscreen(w, h);
     if (!offscreen.HasSurface() || FVDesktopList.empty())
         return;
     try {
         for (TVDesktop* d : FVDesktopList)
-            d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+            d->Draw(offscreen, w, h, GridCols(), GridRows(), d == FCurrentVDesktop);
         DrawMarks(offscreen);
         offscreen.Finish();
-        TQtCanvas control(this);
-        const TRect client{0, 0, width(), height()};
-        control.CopyRect(client, offscreen, client);
+        if (devicePixelRatioF() == 1.0) {
+            TQtCanvas control(this);
+            const TRect client{0, 0, w, h};
+            control.CopyRect(client, offscreen, client);
+        } else {
+            QImage picture = offscreen.Image();
+            picture.setDevicePixelRatio(devicePixelRatioF());
+            QPainter control(this);
+            control.setCompositionMode(QPainter::CompositionMode_Source);
+            control.drawImage(QPoint(0, 0), picture);
+        }
     } catch (...) {
         // A failed paint leaves the control as it was; the next paint tries again.
     }
@@ -442,7 +471,7 @@ void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
         SetScreenCursor(crDefault);
         CancelDrag();
         if (FMenu)
-            FMenu->popup(mapToGlobal(QPoint(X, Y)));
+            FMenu->popup(mapToGlobal(FromGridPoint(QPoint(X, Y))));
         return;
     }
     if (Shift & DesktopSwitchButton) {
@@ -496,7 +525,7 @@ void TVDesktops::HintTimerTimer(QObject*)
 {
     FHintTimer->SetEnabled(false);
     const QPoint cursor = QCursor::pos();
-    const QPoint p = mapFromGlobal(cursor);
+    const QPoint p = ToGridPoint(mapFromGlobal(QPointF(cursor)));
     // At most one hint: a new one replaces whatever is still shown.
     HideHint();
     if (TVWindow* w = VWindowAt(p.x(), p.y())) {
@@ -567,7 +596,7 @@ void TVDesktops::mousePressEvent(QMouseEvent* event)
 {
     // On X11, Qt gives a press the server's time: the window manager orders requests by it.
     FInputTime = static_cast<std::uint32_t>(event->timestamp());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }
 
@@ -579,13 +608,13 @@ void TVDesktops::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TVDesktops::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseMove(ShiftStateOf(*event), p.x(), p.y());
 }
 
 void TVDesktops::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseUp(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }
 
@@ -601,6 +630,28 @@ void TVDesktops::leaveEvent(QEvent*)
     TMessage message;
     message.Msg = CM_MOUSELEAVE;
     Dispatch(message);
+}
+
+int TVDesktops::GridWidth() const
+{
+    return qRound(width() * devicePixelRatioF());
+}
+
+int TVDesktops::GridHeight() const
+{
+    return qRound(height() * devicePixelRatioF());
+}
+
+QPoint TVDesktops::ToGridPoint(const QPointF& logical) const
+{
+    const qreal s = devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(logical.x() * s)), static_cast<int>(std::floor(logical.y() * s)));
+}
+
+QPoint TVDesktops::FromGridPoint(const QPoint& grid) const
+{
+    const qreal s = devicePixelRatioF();
+    return QPoint(qRound(grid.x() / s), qRound(grid.y() / s));
 }
 
 void TVDesktops::SetDropTarget(TVDesktop* D)

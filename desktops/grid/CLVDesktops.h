@@ -2,6 +2,9 @@
 // The grid control: all virtual desktops, the current one, switching and moving windows,
 // painting, the mouse, the status text and the hints.
 //
+// Client points of the grid, its cells and its picture are in the screen's own pixels (Qt's
+// logical pixels times the scale), converted where Qt's events and painter meet them.
+//
 // What the main window hooks into:
 // - StatusText() / StatusTextChanged: the text for the first panel of its status bar, the
 //   title and class of the window under the pointer. It is another program's text: show it
@@ -167,6 +170,13 @@ private:
     void StartHintTimer();
     // Ends a drag without a move; an object that no list holds any more goes with it.
     void CancelDrag();
+    // The grid's size in the screen's pixels (Qt's logical pixels times the scale): the unit of
+    // the picture, of the cell layout and of every client point the grid's functions take.
+    int GridWidth() const;
+    int GridHeight() const;
+    // A point in Qt's logical pixels in the grid's unit, and back.
+    QPoint ToGridPoint(const QPointF& logical) const;
+    QPoint FromGridPoint(const QPoint& grid) const;
     // Highlights the desktop a drop would go to (null for none), repainting when it changed.
     void SetDropTarget(TVDesktop* D);
     // Moves the focus frame by whole cells, stopping at the grid's edges.
@@ -189,6 +199,8 @@ private:
     static BOOL WorkspaceWindowProc(HWND hWnd, LPARAM lParam);
     // Files one top-level window under its workspace's desktop, or makes it sticky.
     void TakeWorkspaceWindow(HWND hWnd);
+    // Puts the program's own windows that are on one workspace only on every workspace.
+    void PinOwnWindows();
     // Takes windows that appeared on the current desktop out of the other desktops' lists.
     void DropDuplicatesOfCurrent();
 

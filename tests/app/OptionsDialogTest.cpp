@@ -265,6 +265,7 @@ TEST_F(OptionsDialog, StartAtLoginIsShownFromTheEntryAndMadeOrRemovedOnEveryAppl
 {
     CreateWith("");
     const std::string entry = FDir.File("config/autostart/Vexilon.desktop");
+    EXPECT_EQ(FOptions->CBAutoStart->Caption(), QStringLiteral("Start Vexilon at login")) << "the Linux event, by its built-in caption";
     Open([&] {
         EXPECT_FALSE(FOptions->CBAutoStart->Checked());
         FOptions->CBAutoStart->SetChecked(true);

@@ -25,6 +25,12 @@ ProgramSession::ProgramSession(bool withWm, const std::string& program) : FX(wit
     std::filesystem::copy_file(program, FExe);
 }
 
+ProgramSession::ProgramSession(bool withWm, int width, int height) : FX(withWm, width, height)
+{
+    FExe = FDir.File("vexilon");
+    std::filesystem::copy_file(VEXILON_PROGRAM, FExe);
+}
+
 ProgramSession::~ProgramSession()
 {
     FProgram.Stop();
@@ -32,7 +38,9 @@ ProgramSession::~ProgramSession()
 
 bool ProgramSession::Start()
 {
-    FProgram = ChildProcess({FExe}, FX.Env());
+    std::vector<std::string> env = FX.Env();
+    env.insert(env.end(), FEnv.begin(), FEnv.end());
+    FProgram = ChildProcess({FExe}, env);
     return XProbe::WaitFor(
         [&] {
             FMain = Form("FMain");

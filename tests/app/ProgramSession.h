@@ -16,12 +16,16 @@ class ProgramSession {
 public:
     // A session with or without openbox; program is the executable to copy and run.
     explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM);
+    // A session on a screen of width x height pixels.
+    ProgramSession(bool withWm, int width, int height);
     ~ProgramSession();
 
     // Writes the settings file the program reads at start.
     void WriteSettings(const std::string& text) { FDir.Write("vexilon.ini", text); }
     // Writes the caption file beside the program.
     void WriteCaptions(const std::u16string& text) { FDir.Write("vexilon.properties", Utf16File(text)); }
+    // Adds "NAME=value" to the program's environment (before Start).
+    void AddEnv(const std::string& entry) { FEnv.push_back(entry); }
     // Starts the program and waits until its main window is shown; false when it is not.
     bool Start();
     // Sends a signal to the program.
@@ -85,5 +89,6 @@ private:
     TempDir FDir;
     std::string FExe;
     ChildProcess FProgram;
+    std::vector<std::string> FEnv;
     xcb_window_t FMain = XCB_NONE;
 };

@@ -45,12 +45,15 @@ protected:
         EXPECT_TRUE(ws);
         return ws;
     }
-    // Creates a window and, under a window manager, waits until it is framed and shown.
+    // Creates a window and, under a window manager, waits until it is framed, shown and marked
+    // with WM_STATE (the manager may map the frame first; until the mark comes, the frame
+    // counts as the top-level window).
     xcb_window_t Open(XProbe::WindowSpec spec)
     {
         const xcb_window_t w = Probe().Create(spec);
         if (FWithWm && spec.map && !spec.overrideRedirect && !spec.inputOnly) {
-            EXPECT_TRUE(XProbe::WaitFor([&] { return Probe().TopOf(w) != w && Probe().Viewable(w); }));
+            EXPECT_TRUE(XProbe::WaitFor(
+                [&] { return Probe().TopOf(w) != w && Probe().Viewable(w) && Probe().Card32(w, "WM_STATE"); }));
         }
         return w;
     }
