@@ -331,6 +331,22 @@ TEST_F(Picker, TheLookupFieldsStayUnderTheirColumnsAndTheButtonsAtTheBottomWhenR
     });
 }
 
+TEST_F(Picker, AWindowFoundFarDownTheListIsScrolledIntoView)
+{
+    for (int i = 0; i < 60; ++i)
+        FWs.Add("Window " + std::to_string(i), "W", {0, 0, 10, 10});
+    CreateWith("");
+    Show(&TFListOfRealWindows::RBAllWindows, [&] {
+        EXPECT_EQ(List()->TopRow(), 1);
+        FListOfRealWindows->ELookupTitle->SetText(QStringLiteral("window 0"));
+        EXPECT_EQ(List()->Row(), 60) << "the bottom of the list: the first window added";
+        QTableWidget* table = List()->QtTable();
+        const QRect cell = table->visualRect(table->model()->index(60, 0));
+        EXPECT_TRUE(table->viewport()->rect().contains(cell)) << "scrolled into view";
+        EXPECT_GT(List()->TopRow(), 1);
+    });
+}
+
 TEST_F(Picker, OkOnThePlaceholderRowAddsNothingToTheList)
 {
     FWs.Add("shown", "Term", {0, 0, 10, 10});
