@@ -29,6 +29,8 @@ protected:
     }
     ~OptionsDialog() override
     {
+        // The forms go with the application object; no global is left pointing at them.
+        FOptions = nullptr;
         if (FOldConfig)
             setenv("XDG_CONFIG_HOME", FOldConfig->c_str(), 1);
         else
@@ -68,6 +70,18 @@ protected:
         });
         FMain->ActionShowOptions->Execute();
         return closed;
+    }
+
+    // Destroys the forms and starts a new application object (the main form frees the settings).
+    void Restart()
+    {
+        FBoxes.clear();
+        FApp.reset();
+        FMain = nullptr;
+        FOptions = nullptr;
+        Options = nullptr;
+        FApp = std::make_unique<TApplication>();
+        FApp->OnException = [this](const QString& m) { FErrors.push_back(m.toStdString()); };
     }
 
     std::string File() const { return TempDir::Read(FDir.File("vexilon.ini")); }

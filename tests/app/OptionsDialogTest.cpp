@@ -122,13 +122,7 @@ TEST_F(OptionsDialog, TheDimensionQuestionsThreeAnswers)
         for (HWND w : hidden)
             EXPECT_EQ(FWs.IsWindowVisible(w), c.rebuilt) << "a rebuild shows every hidden window";
         EXPECT_EQ(File().empty(), c.answer == IDCANCEL) << "Cancel leaves the file as it was";
-        FBoxes.clear();
-        FApp.reset();
-        FMain = nullptr;
-        FOptions = nullptr;
-        FApp = std::make_unique<TApplication>();
-        FApp->OnException = [this](const QString& m) { FErrors.push_back(m.toStdString()); };
-        Options = nullptr;
+        Restart();
         std::filesystem::remove(FDir.File("vexilon.ini"));
     }
 }
@@ -189,12 +183,7 @@ TEST_F(OptionsDialog, TheEnablingRulesFollowTheLoadedValues)
             FOptions->BBApply->Click();
         });
         EXPECT_EQ(Options->HintsInterval, 2500) << "written also while the field is disabled";
-        FApp.reset();
-        FMain = nullptr;
-        FOptions = nullptr;
-        FApp = std::make_unique<TApplication>();
-        FApp->OnException = [this](const QString& m) { FErrors.push_back(m.toStdString()); };
-        Options = nullptr;
+        Restart();
     }
 }
 

@@ -40,6 +40,7 @@ Entries Rows(TStringGrid* grid)
 
 class UnmovablePage : public OptionsDialog {
 protected:
+    ~UnmovablePage() override { FListOfRealWindows = nullptr; }
     void CreateWith(const std::string& ini)
     {
         OptionsDialog::CreateWith(ini);
