@@ -165,6 +165,8 @@ bool X11WindowSystem::Visible(HWND hWnd)
 
 std::string X11WindowSystem::Title(HWND hWnd)
 {
+    if (FTable->ReadStaleTitles())
+        ScheduleProcessing();
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
     return w ? FTable->Title(*w) : std::string();
 }
@@ -189,6 +191,8 @@ std::optional<TRect> X11WindowSystem::Rect(HWND hWnd)
 HWND X11WindowSystem::FindWindow(std::string_view className, std::string_view title)
 {
     const bool panel = className == "Shell_TrayWnd";
+    if (!title.empty() && FTable->ReadStaleTitles())
+        ScheduleProcessing();
     for (xcb_window_t id : FTable->TopLevels()) {
         const auto* w = FTable->Find(id);
         if (!w)
