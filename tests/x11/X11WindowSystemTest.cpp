@@ -548,6 +548,33 @@ TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
     }));
 }
 
+TEST_F(X11NoWm, AFloodOfEventsThroughTheLoopLosesNothing)
+{
+    int argc = 1;
+    char name[] = "x11_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto ws = Backend();
+    const xcb_window_t w = Probe().Create({.title = "flooded"});
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return ws->IsWindowVisible(HWND(w));
+    }));
+    // Far more events than a person makes: the backend reads them in batches from then on, and
+    // what came last is seen all the same.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5000; ++i)
+            Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "flood " + std::to_string(i));
+        Probe().Sync();
+        round % 2 == 0 ? Probe().Unmap(w) : Probe().Map(w);
+        EXPECT_TRUE(XProbe::WaitFor([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return ws->IsWindowVisible(HWND(w)) == (round % 2 != 0);
+        })) << "round " << round;
+    }
+    EXPECT_EQ(Title(*ws, w), "flood 4999");
+}
+
 TEST_F(X11NoWm, ClientMarkedAfterTheFirstWalkIsFound)
 {
     // A window manager that has framed a window but not yet set its WM_STATE when Vexilon

@@ -47,7 +47,7 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayNam
         ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         X11WindowSystem* self = ws.get();
         QObject::connect(ws->FNotifier.get(), &QSocketNotifier::activated, ws->FNotifier.get(),
-                         [self] { self->ProcessPendingEvents(); });
+                         [self] { self->SocketReadable(); });
     }
     return ws;
 }
@@ -80,12 +80,38 @@ void X11WindowSystem::ProcessPendingEvents()
         return;
     FProcessing = true;
     AskWindowManager();
-    FTable->ProcessPendingEvents();
+    FLastHandled = FTable->ProcessPendingEvents();
     Advance();
     xcb_flush(FConn);
     FProcessing = false;
     if (!FTable->Connected() && FNotifier)
         FNotifier->setEnabled(false);
+}
+
+void X11WindowSystem::SocketReadable()
+{
+    // Measured over periods of a tenth of a second: more than 500 events in this period and the
+    // one before (2,500 a second and more) count as a flood.
+    constexpr auto kRatePeriod = std::chrono::milliseconds(100);
+    constexpr std::size_t kFloodEvents = 500;
+    constexpr auto kBusyPause = std::chrono::milliseconds(20);
+    ProcessPendingEvents();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FRateStart >= kRatePeriod) {
+        FEventsBefore = now - FRateStart >= 2 * kRatePeriod ? 0 : FEventsNow;
+        FEventsNow = 0;
+        FRateStart = now;
+    }
+    FEventsNow += FLastHandled;
+    if (FEventsNow + FEventsBefore < kFloodEvents || !FNotifier || !FTable->Connected())
+        return;
+    FNotifier->setEnabled(false);
+    QTimer::singleShot(kBusyPause, FNotifier.get(), [this] {
+        if (!FTable->Connected())
+            return;
+        FNotifier->setEnabled(true);
+        SocketReadable();
+    });
 }
 
 void X11WindowSystem::Sync()

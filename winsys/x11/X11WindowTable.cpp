@@ -494,20 +494,22 @@ void X11WindowTable::Fill()
     ProcessPendingEvents();
 }
 
-void X11WindowTable::ProcessPendingEvents()
+std::size_t X11WindowTable::ProcessPendingEvents()
 {
+    std::size_t handled = 0;
     if (FBroken)
-        return;
+        return handled;
     for (;;) {
         bool any = false;
         while (xcb_generic_event_t* raw = xcb_poll_for_event(FConn)) {
             XcbReply<xcb_generic_event_t> ev(raw);
             Handle(ev.get());
             any = true;
+            ++handled;
         }
         if (xcb_connection_has_error(FConn)) {
             Break();
-            return;
+            return handled;
         }
         if (!FQueries.empty()) {
             RunQueries();
@@ -532,6 +534,7 @@ void X11WindowTable::ProcessPendingEvents()
             break;
     }
     xcb_flush(FConn);
+    return handled;
 }
 
 void X11WindowTable::Touch(xcb_window_t id)

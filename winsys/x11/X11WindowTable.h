@@ -80,8 +80,9 @@ public:
 
     // Subscribes to the root's events and reads every window, the monitors and the window manager.
     void Fill();
-    // Handles every event received so far and waits for the replies they made necessary.
-    void ProcessPendingEvents();
+    // Handles every event received so far and waits for the replies they made necessary;
+    // returns how many events it handled.
+    std::size_t ProcessPendingEvents();
 
     // The client windows of the top-level windows, topmost first.
     std::vector<xcb_window_t> TopLevels() const;
