@@ -29,6 +29,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <iostream>
+
 TFMain* FMain = nullptr;
 
 // The images live in the library's resources, which a static library has to register itself.
@@ -429,7 +431,33 @@ void TFMain::FormClose(QObject*, TCloseAction&)
         Options->Save();
     } catch (const std::exception& e) {
         // Every window is back on screen already; the error is shown and the program still ends.
-        Application->ShowException(e);
+        // When the session asked for the end, nobody may be there to click a box away, and a
+        // box would hold up the log-out: the error goes to standard error.
+        if (FEndForSession)
+            std::cerr << "vexilon: " << e.what() << "\n";
+        else
+            Application->ShowException(e);
+    }
+}
+
+void TFMain::CloseForSession()
+{
+    FEndForSession = true;
+    Close();
+}
+
+void TFMain::SaveForLostDisplay()
+{
+    // Nothing may be asked of the window system here: the geometry and frame last seen stand.
+    const QRect outer = LastKnownOuterRect();
+    Options->Left = FHided ? FLeftBeforeHide : outer.left();
+    Options->Top = FHided ? FTopBeforeHide : outer.top();
+    Options->Width = outer.width();
+    Options->Height = outer.height();
+    try {
+        Options->Save();
+    } catch (const std::exception& e) {
+        std::cerr << "vexilon: " << e.what() << "\n";
     }
 }
 

@@ -124,6 +124,15 @@ public:
     // The window procedure: commands of the system menu first, then the form's own.
     void MainWindowProc(TMessage& Message);
 
+    // Closes as Exit does, for an end the session asked for (a signal, the session manager):
+    // a failed save then goes to standard error instead of a box that would wait for a click.
+    void CloseForSession();
+    // Marks the coming close as asked for by the session (see CloseForSession).
+    void SetEndForSession() { FEndForSession = true; }
+    // Saves the settings with the window's last known bounds, for an end without a close (the
+    // connection to the X server was lost); a failure goes to standard error.
+    void SaveForLostDisplay();
+
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
     void FormDestroy(QObject* Sender);
@@ -211,6 +220,7 @@ private:
     TPopupMenu* FSysMenu = nullptr;
     TVDesktops* FVDesktops = nullptr;
     bool FHided = false;
+    bool FEndForSession = false;
 };
 
 // The main form of the run.

@@ -334,6 +334,11 @@ void TForm::SetBounds(int left, int top, int width, int height)
     PlaceOuter(wanted, m);
 }
 
+QRect TForm::LastKnownOuterRect() const
+{
+    return geometry().marginsAdded(FLastMargins);
+}
+
 int TForm::ClientWidth() const
 {
     return FClient->width();

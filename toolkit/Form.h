@@ -61,6 +61,9 @@ public:
     int Width() const override;
     int Height() const override;
     void SetBounds(int left, int top, int width, int height) override;
+    // The outer rectangle as last known, without asking the window system (for a save after
+    // the connection to it was lost).
+    QRect LastKnownOuterRect() const;
     // Width of the client area.
     int ClientWidth() const;
     void SetClientWidth(int value);

@@ -67,6 +67,22 @@ bool TX11Window::IsMapped(std::uint64_t window)
     return attr && attr->map_state != XCB_MAP_STATE_UNMAPPED;
 }
 
+bool TX11Window::IsManaged(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return false;
+    // A window manager marks the windows it manages with WM_STATE Normal (1) or Iconic (3); a
+    // withdrawn window has none, or Withdrawn (0).
+    const xcb_atom_t wmState = Atom("WM_STATE");
+    auto reply = Wrap(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window), wmState, wmState, 0, 2), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return false;
+    const auto state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return state == 1 || state == 3;
+}
+
 std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
 {
     xcb_connection_t* c = Connection();
@@ -125,8 +141,9 @@ void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
     const auto w = static_cast<xcb_window_t>(window);
     const xcb_atom_t netWmState = Atom("_NET_WM_STATE");
     const xcb_atom_t stateAtom = Atom(state);
-    if (IsMapped(window)) {
-        // A mapped window belongs to its window manager, which is asked by a client message (EWMH).
+    if (IsMapped(window) || IsManaged(window)) {
+        // A mapped window, and a minimised one, belong to the window manager, which is asked by a
+        // client message (EWMH); a write of the property would race the manager's own writes.
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
         ev.response_type = XCB_CLIENT_MESSAGE;

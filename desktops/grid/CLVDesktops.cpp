@@ -195,6 +195,19 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     FVDesktopList[static_cast<std::size_t>(at)]->FWindows.push_front(new TVWindow(h));
 }
 
+void TVDesktops::PinOwnWindows()
+{
+    for (HWND h : WS().TopLevels()) {
+        if (!WS().IsOwnWindow(h) || FOwnPinned.count(h))
+            continue;
+        const int at = FWorkspaces->WorkspaceOf(h);
+        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
+            FOwnPinned.insert(h);
+        }
+    }
+}
+
 void TVDesktops::DropDuplicatesOfCurrent()
 {
     // A window that came on the screen while listed on another desktop (another program
@@ -286,7 +299,10 @@ void TVDesktops::SwitchTo(TVDesktop* D)
     if (!D || D == FCurrentVDesktop)
         return;
     if (FWorkspaces) {
-        // One request: the window manager hides and shows the windows itself.
+        // One request: the window manager hides and shows the windows itself. The program's
+        // own windows that came since the last refresh are made sticky first, so that the
+        // grid stays on the screen whatever the timing.
+        PinOwnWindows();
         FCurrentVDesktop = D;
         FWorkspaces->SwitchTo(IndexOf(D), FInputTime);
     } else {

@@ -204,6 +204,8 @@ private:
     static BOOL WorkspaceWindowProc(HWND hWnd, LPARAM lParam);
     // Files one top-level window under its workspace's desktop, or makes it sticky.
     void TakeWorkspaceWindow(HWND hWnd);
+    // Puts the program's own windows that are on one workspace only on every workspace.
+    void PinOwnWindows();
     // Takes windows that appeared on the current desktop out of the other desktops' lists.
     void DropDuplicatesOfCurrent();
 

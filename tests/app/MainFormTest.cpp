@@ -270,6 +270,52 @@ TEST_F(MainForm, CloseWhoseSaveFailsShowsTheErrorAndStillEnds)
     EXPECT_TRUE(FApp->Terminated());
 }
 
+TEST_F(MainForm, CloseForTheSessionWhoseSaveFailsWritesTheErrorToStandardErrorAndEnds)
+{
+    delete Options;
+    const std::string path = FDir.File("missing-folder/vexilon.ini");
+    Options = new TOptions(path);
+    Create();
+    const HWND a = FWs.Add("a", "A", {0, 0, 300, 200});
+    FMain->VDesktops()->RefreshCurrentVDesktop();
+    FMain->VDesktops()->SwitchTo(FMain->VDesktops()->Desktops().at(3));
+    testing::internal::CaptureStderr();
+    FMain->CloseForSession();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(FWs.IsWindowVisible(a));
+    EXPECT_TRUE(FErrors.empty()) << "no box waits for a click";
+    EXPECT_EQ(errors, "vexilon: Unable to write to " + path + "\n");
+    EXPECT_TRUE(FApp->Terminated());
+}
+
+TEST_F(MainForm, SaveForALostDisplayStoresTheLastKnownBoundsAndTheVisiblePlaceWhenHidden)
+{
+    Options->Predefined = false;
+    Create();
+    FMain->SetBounds(120, 80, 260, 330);
+    FMain->SaveForLostDisplay();
+    auto saved = Saved();
+    EXPECT_EQ(QRect(saved->Left, saved->Top, saved->Width, saved->Height), QRect(120, 80, 260, 330));
+
+    FMain->HideToBound();
+    ASSERT_TRUE(FMain->Hided());
+    FMain->SaveForLostDisplay();
+    saved = Saved();
+    EXPECT_EQ(QRect(saved->Left, saved->Top, saved->Width, saved->Height), QRect(120, 80, 260, 330));
+}
+
+TEST_F(MainForm, SaveForALostDisplayThatFailsWritesTheErrorToStandardError)
+{
+    delete Options;
+    const std::string path = FDir.File("missing-folder/vexilon.ini");
+    Options = new TOptions(path);
+    Create();
+    testing::internal::CaptureStderr();
+    FMain->SaveForLostDisplay();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexilon: Unable to write to " + path + "\n");
+    EXPECT_TRUE(FErrors.empty());
+}
+
 TEST_F(MainForm, SystemMenuCommandsRunTheirActionsAndOtherCommandsPassOn)
 {
     Create();

@@ -1,6 +1,7 @@
 #include "winsys/x11/X11WindowSystem.h"
 
 #include "winsys/x11/X11Atoms.h"
+#include "winsys/x11/X11Workspaces.h"
 #include "winsys/x11/X11Properties.h"
 #include "winsys/x11/X11WindowTable.h"
 #include "winsys/x11/XcbReply.h"
@@ -43,6 +44,8 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayNam
     ws->FTable->Fill();
     if (!ws->FTable->Connected())
         return nullptr;
+    ws->FTable->KeepWorkspaces();
+    ws->FWorkspaces = std::make_unique<X11Workspaces>(conn, screen, *ws->FTable);
     if (QCoreApplication::instance()) {
         ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         X11WindowSystem* self = ws.get();
@@ -70,6 +73,7 @@ X11WindowSystem::~X11WindowSystem()
     // A round trip before closing: requests still unread by the server when the connection
     // goes can be dropped with it.
     XcbReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
+    FWorkspaces.reset();
     FTable.reset();
     xcb_disconnect(FConn);
 }
@@ -214,6 +218,14 @@ TRect X11WindowSystem::PrimaryScreen()
 TRect X11WindowSystem::VirtualScreen()
 {
     return FTable->VirtualScreen();
+}
+
+WorkspaceSystem* X11WindowSystem::Workspaces()
+{
+    if (!FWorkspaces)
+        return nullptr;
+    ProcessPendingEvents();
+    return FWorkspaces->Available() ? FWorkspaces.get() : nullptr;
 }
 
 bool X11WindowSystem::IsShellWindow(HWND hWnd)

@@ -28,6 +28,7 @@
 
 class QSocketNotifier;
 struct X11Atoms;
+class X11Workspaces;
 
 class X11WindowSystem : public WindowSystem {
 public:
@@ -71,6 +72,11 @@ public:
     TRect PrimaryScreen() override;
     TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
+    // The window manager's workspaces while it has them (the standard's three: count,
+    // current and a window's workspace); null without them.
+    WorkspaceSystem* Workspaces() override;
+    // The workspaces whether the manager has them now or not (for tests); null when they cannot be kept.
+    X11Workspaces* WorkspacesAlways() const { return FWorkspaces.get(); }
 
 private:
     // What is remembered of a window this program hid, until it is back.
@@ -113,6 +119,7 @@ private:
 
     xcb_connection_t* FConn;
     std::unique_ptr<X11WindowTable> FTable;
+    std::unique_ptr<X11Workspaces> FWorkspaces;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
     xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose

@@ -129,6 +129,44 @@ void X11WindowTable::QueryAll(const Window& w)
                                 FAtoms->_NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
     for (xcb_atom_t a : atoms)
         QueryProperty(w.id, a);
+    if (FKeepWorkspaces)
+        QueryProperty(w.id, FAtoms->_NET_WM_DESKTOP);
+}
+
+void X11WindowTable::KeepWorkspaces()
+{
+    FKeepWorkspaces = true;
+    FChangedAll = true;
+    for (xcb_atom_t a : {FAtoms->_NET_SUPPORTED, FAtoms->_NET_NUMBER_OF_DESKTOPS, FAtoms->_NET_CURRENT_DESKTOP})
+        QueryProperty(FRoot, a);
+    for (const auto& [id, w] : FWindows)
+        QueryProperty(id, FAtoms->_NET_WM_DESKTOP);
+    RunQueries();
+}
+
+bool X11WindowTable::IsRootWorkspaceProperty(xcb_atom_t a) const
+{
+    return FKeepWorkspaces && (a == FAtoms->_NET_SUPPORTED || a == FAtoms->_NET_NUMBER_OF_DESKTOPS || a == FAtoms->_NET_CURRENT_DESKTOP);
+}
+
+void X11WindowTable::ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r)
+{
+    if (atom == FAtoms->_NET_SUPPORTED) {
+        std::vector<xcb_atom_t> list;
+        xcb_ewmh_get_atoms_reply_t atoms;
+        // The reply stays with its owner: the atoms are copied out of it, not freed with it.
+        if (r && xcb_ewmh_get_atoms_from_reply(&atoms, r))
+            list.assign(atoms.atoms, atoms.atoms + atoms.atoms_len);
+        FWorkspaces.supported.Set(list, stamp);
+        return;
+    }
+    std::uint32_t value = 0;
+    const bool present = r && xcb_ewmh_get_cardinal_from_reply(&value, r);
+    const std::optional<std::uint32_t> v = present ? std::optional<std::uint32_t>(value) : std::nullopt;
+    if (atom == FAtoms->_NET_NUMBER_OF_DESKTOPS)
+        FWorkspaces.count.Set(v, stamp);
+    else if (atom == FAtoms->_NET_CURRENT_DESKTOP)
+        FWorkspaces.current.Set(v, stamp);
 }
 
 void X11WindowTable::QueryProperty(xcb_window_t id, xcb_atom_t atom)
@@ -167,6 +205,10 @@ void X11WindowTable::RunQueries()
             XcbReply<xcb_get_property_reply_t> r(
                 xcb_get_property_reply(FConn, xcb_get_property_cookie_t{q.sequence}, &error));
             const std::uint64_t stamp = ReplyStamp(q.sequence);
+            if (q.window == FRoot) {
+                ApplyRootProperty(q.atom, stamp, r.get());
+                break;
+            }
             Window* w = FindMutable(q.window);
             if (w && stamp >= w->born)
                 ApplyProperty(*w, q.atom, stamp, r.get());
@@ -196,6 +238,8 @@ void X11WindowTable::ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const
 
 bool X11WindowTable::IsKeptProperty(xcb_atom_t a) const
 {
+    if (FKeepWorkspaces && a == FAtoms->_NET_WM_DESKTOP)
+        return true;
     return a == FAtoms->WM_STATE || a == FAtoms->_NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
            a == FAtoms->_NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms->_NET_WM_STATE ||
            a == FAtoms->_NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
@@ -233,6 +277,10 @@ void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t sta
         w.userTimeWindow.Set(X11Properties::Window(r).value_or(XCB_NONE), stamp);
     } else if (atom == XCB_ATOM_WM_TRANSIENT_FOR) {
         w.transientFor.Set(X11Properties::TransientFor(r).value_or(XCB_NONE), stamp);
+    } else if (FKeepWorkspaces && atom == FAtoms->_NET_WM_DESKTOP) {
+        std::uint32_t desktop = 0;
+        const bool present = r && xcb_ewmh_get_wm_desktop_from_reply(&desktop, r);
+        w.desktop.Set(present ? std::optional<std::uint32_t>(desktop) : std::nullopt, stamp);
     }
 }
 
@@ -284,9 +332,14 @@ std::vector<xcb_window_t> X11WindowTable::TopLevels() const
     out.reserve(FStack.size());
     for (auto it = FStack.rbegin(); it != FStack.rend(); ++it) {
         const Window* w = Find(*it);
-        if (!w || w->overrideRedirect.value || w->inputOnly.value)
+        if (!w || w->inputOnly.value)
             continue;
-        out.push_back(ClientOf(*w));
+        const xcb_window_t client = ClientOf(*w);
+        // Override-redirect windows are menus and tooltips, unless a window manager frames
+        // its clients in them (icewm does): such a frame counts for the client it holds.
+        if (w->overrideRedirect.value && client == w->id)
+            continue;
+        out.push_back(client);
     }
     return out;
 }
@@ -396,7 +449,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
     std::vector<Search> searches;
     for (xcb_window_t id : tops) {
         const Window* w = Find(id);
-        if (w && w->top && !w->wmState.value && !w->overrideRedirect.value && !w->inputOnly.value)
+        if (w && w->top && !w->wmState.value && !w->inputOnly.value)
             searches.push_back({id, {id}});
     }
     for (int depth = 0; depth < kMaxFrameDepth && !searches.empty(); ++depth) {
@@ -737,6 +790,12 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
     if (e->window == FRoot) {
         if (e->atom == FAtoms->_NET_SUPPORTING_WM_CHECK)
             FNeedWmCheck = true;
+        if (IsRootWorkspaceProperty(e->atom)) {
+            if (e->state == XCB_PROPERTY_DELETE)
+                ApplyRootProperty(e->atom, stamp, nullptr);
+            else
+                QueryProperty(FRoot, e->atom);
+        }
         return;
     }
     if (e->window == FAnswerWindow && e->atom == FAtoms->_NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)

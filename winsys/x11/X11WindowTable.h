@@ -12,6 +12,7 @@
 #include "winsys/WinTypes.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
 
 #include <xcb/xcb_icccm.h>
 
@@ -70,6 +71,14 @@ public:
         Stamped<std::vector<xcb_atom_t>> netWmState;
         Stamped<xcb_window_t> userTimeWindow;
         Stamped<xcb_window_t> transientFor;  // WM_TRANSIENT_FOR, or none
+        Stamped<std::optional<std::uint32_t>> desktop;  // _NET_WM_DESKTOP: its workspace, 0xFFFFFFFF for all
+    };
+
+    // What the window manager says on the root about its workspaces.
+    struct Workspaces {
+        Stamped<std::vector<xcb_atom_t>> supported;        // _NET_SUPPORTED
+        Stamped<std::optional<std::uint32_t>> count;       // _NET_NUMBER_OF_DESKTOPS
+        Stamped<std::optional<std::uint32_t>> current;     // _NET_CURRENT_DESKTOP
     };
 
     // Works on the given connection and screen; the atoms must belong to that connection.
@@ -94,6 +103,12 @@ public:
     TRect OuterRect(const Window& client) const;
     // The client's title: _NET_WM_NAME when present, else WM_NAME, as UTF-8.
     const std::string& Title(const Window& client) const;
+
+    // Keeps the window manager's workspaces (the root's and every client's): read at once,
+    // then from events.
+    void KeepWorkspaces();
+    // The workspaces as the root says them (empty until KeepWorkspaces).
+    const Workspaces& RootWorkspaces() const { return FWorkspaces; }
 
     // True when _NET_SUPPORTING_WM_CHECK names an existing window that names itself.
     bool WindowManagerPresent() const { return FWmCheckWindow != XCB_NONE; }
@@ -148,6 +163,8 @@ private:
     void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
     bool IsKeptProperty(xcb_atom_t atom) const;
     xcb_window_t ClientOf(const Window& top) const;
+    bool IsRootWorkspaceProperty(xcb_atom_t atom) const;
+    void ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
 
     void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp);
     void ResolveFrames(const std::vector<xcb_window_t>& tops);
@@ -201,4 +218,6 @@ private:
     bool FHaveMonitors = false;
     std::vector<TRect> FMonitors;
     int FPrimary = -1;
+    bool FKeepWorkspaces = false;
+    Workspaces FWorkspaces;
 };
