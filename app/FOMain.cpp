@@ -576,7 +576,8 @@ void TFMain::RestoreMinimized()
 void TFMain::TimerRefreshTimer(QObject*)
 {
     FVDesktops->RefreshCurrentVDesktop();
-    FVDesktops->update();
+    // Painted only when what the grid shows changed: an idle tick sends nothing to the server.
+    FVDesktops->UpdateIfChanged();
 }
 
 int TFMain::TaskBarHeight()

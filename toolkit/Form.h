@@ -165,7 +165,12 @@ private:
     void PlaceOuter(const QRect& outer, const QMargins& m);
     // Fits the client again when the frame changed since the outer rectangle was set.
     void CheckRefit() const;
-    void StartRefit();
+    // The frame is to be measured again, and the client fitted to it after the current events.
+    void FrameMayHaveChanged();
+    // Runs CheckRefit once, shortly after the last of a burst of frame notices.
+    void QueueRefit();
+    // Looks at one of the window system's notices (an xcb event) for a change to the frame.
+    void NoteFrameEvent(const void* xcbEvent);
     void ApplyWindowFlags();
     void LayoutClient();
     void ApplyTaskBarButton();
@@ -193,8 +198,9 @@ private:
     mutable QMargins FMarginsUsed;
     mutable QMargins FLastMargins;
     bool FKeepClient = false;
-    QTimer FRefitTimer;
-    int FRefitTicks = 0;
+    mutable bool FMarginsStale = true;     // the frame must be measured before it is used
+    mutable bool FMarginsMeasured = false; // FLastMargins was measured, not guessed
+    QTimer FRefitTimer;                    // one shot, restarted by each notice of a frame change
 
     // A drag on the sizing border done by hand (without a window manager).
     Qt::Edges FSizingDrag;
