@@ -102,6 +102,19 @@ std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
             break;
         frame = tree->parent;
     }
+    if (frame == w)
+        return QMargins();
+    // A window manager that says how wide its frame is (left, right, top, bottom) is believed:
+    // its frame may not have caught up with a change of the window's size yet.
+    static const xcb_atom_t extentsAtom = Atom("_NET_FRAME_EXTENTS");
+    if (extentsAtom) {
+        auto extents = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
+            const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+            if (e[0] < 10000 && e[1] < 10000 && e[2] < 10000 && e[3] < 10000)
+                return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
+        }
+    }
     auto client = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     auto outer = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
     auto origin = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, RootOf(c), 0, 0), nullptr));
@@ -113,7 +126,11 @@ std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
     const int outerHeight = outer->height + 2 * outer->border_width;
     const int left = origin->dst_x - outerLeft;
     const int top = origin->dst_y - outerTop;
-    return QMargins(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+    const QMargins m(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+    // A frame caught while it is being resized around the window says nothing.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return std::nullopt;
+    return m;
 }
 
 void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
