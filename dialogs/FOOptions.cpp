@@ -295,7 +295,7 @@ void TFOptions::CreateUnmovableWindowsPage()
     TBEditWindow->SetEnabled(false);
     TBEditWindow->OnClick = [this](QObject* s) { TBEditWindowClick(s); };
     for (TToolButton* b : {TBAddWindow, TBRemoveWindow, TBEditWindow})
-        b->SetWidth(b->CaptionWidth() + (b == TBAddWindow ? 12 : 0));
+        b->SetWidth(b->CaptionWidth());
     ToolBar1->Realign();
 
     LWindowsTitles = NewLabel(TSUnmovableWindows, "LWindowsTitles", "Windows titles", 200, 8);

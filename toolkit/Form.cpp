@@ -16,10 +16,18 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 namespace {
+
+// The atom of the frame's extents on Qt's connection, asked for once.
+std::uint32_t FrameExtentsAtom()
+{
+    static const std::uint32_t atom = TX11Window::Atom("_NET_FRAME_EXTENTS");
+    return atom;
+}
 
 // The frame the window manager last gave a decorated form; a guess for forms not yet shown.
 QMargins gDecoratedMargins;
@@ -38,8 +46,10 @@ std::map<std::uint32_t, unsigned>& ClientMessageAtoms()
 }
 
 constexpr int kSizingBorder = 4;
-constexpr int kRefitTicks = 40;
-constexpr int kRefitInterval = 50;
+// The range of X window coordinates and sizes (16 bits).
+constexpr std::int64_t kMinCoordinate = -32768;
+constexpr std::int64_t kMaxCoordinate = 32767;
+constexpr int kRefitDelay = 50;
 
 bool IsLayerComponent(const QObject* o)
 {
@@ -56,12 +66,10 @@ TForm::TForm(QObject* owner, const QString& name) : TWinControl(name, Qt::Window
     FClient->setAutoFillBackground(false);
     WindowProc = [this](TMessage& m) { Dispatch(m); };
     setMouseTracking(true);
-    FRefitTimer.setInterval(kRefitInterval);
-    connect(&FRefitTimer, &QTimer::timeout, this, [this] {
-        CheckRefit();
-        if (--FRefitTicks <= 0)
-            FRefitTimer.stop();
-    });
+    FrameExtentsAtom();
+    FRefitTimer.setSingleShot(true);
+    FRefitTimer.setInterval(kRefitDelay);
+    connect(&FRefitTimer, &QTimer::timeout, this, [this] { CheckRefit(); });
     ApplyWindowFlags();
 }
 
@@ -176,27 +184,45 @@ void TForm::ApplyWindowFlags()
         setFixedSize(client);
     }
     FLastMargins = caption ? gDecoratedMargins : QMargins();
+    FMarginsMeasured = false;
+    FMarginsStale = true;
     LayoutClient();
     update();
     if (shown) {
         FOuter = outer;
         FMarginsUsed = oldMargins;
         FKeepClient = false;
-        StartRefit();
+        QueueRefit();
     }
 }
 
 QMargins TForm::FrameMargins() const
 {
-    if (HandleAllocated() && isVisible()) {
+    // Measured once after the window system told of a change to the frame; a window not on the
+    // screen yet is measured when it is mapped.
+    if (FMarginsStale && HandleAllocated() && isVisible()) {
+        FMarginsStale = false;
         if (const auto live = TX11Window::FrameMargins(winId())) {
             FLastMargins = *live;
+            FMarginsMeasured = true;
             if (!(windowFlags() & Qt::FramelessWindowHint) && !live->isNull())
                 gDecoratedMargins = *live;
-            return *live;
         }
     }
     return FLastMargins;
+}
+
+void TForm::FrameMayHaveChanged()
+{
+    FMarginsStale = true;
+    QueueRefit();
+}
+
+void TForm::QueueRefit()
+{
+    // Once the window manager is done with the burst of changes it makes when it takes a window
+    // in: the frame is measured once for all of them, and not in the middle of them.
+    FRefitTimer.start();
 }
 
 QRect TForm::OuterRect() const
@@ -268,22 +294,16 @@ void TForm::CheckRefit() const
 {
     if (!HandleAllocated() || !isVisible())
         return;
-    const auto live = TX11Window::FrameMargins(winId());
-    if (!live || *live == FMarginsUsed)
+    const QMargins live = FrameMargins();
+    if (!FMarginsMeasured || live == FMarginsUsed)
         return;
     auto* self = const_cast<TForm*>(this);
     if (FKeepClient || !FOuter.isValid()) {
-        self->FMarginsUsed = *live;
-        self->FOuter = ToDevice(geometry()).marginsAdded(*live);
+        self->FMarginsUsed = live;
+        self->FOuter = ToDevice(geometry()).marginsAdded(live);
         return;
     }
-    self->PlaceOuter(FOuter, *live);
-}
-
-void TForm::StartRefit()
-{
-    FRefitTicks = kRefitTicks;
-    FRefitTimer.start();
+    self->PlaceOuter(FOuter, live);
 }
 
 int TForm::Left() const
@@ -306,18 +326,26 @@ int TForm::Height() const
     return OuterRect().height();
 }
 
+int TForm::ClampCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, kMinCoordinate, kMaxCoordinate));
+}
+
+int TForm::ClampSize(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, 1, kMaxCoordinate));
+}
+
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
-    const QRect wanted(left, top, width, height);
+    const QRect wanted(ClampCoordinate(left), ClampCoordinate(top), ClampSize(width), ClampSize(height));
     const QMargins m = FrameMargins();
     FKeepClient = false;
     // Placing a window where it already is asks nothing of the window manager.
     if (wanted == FOuter && m == FMarginsUsed && geometry() == LogicalClientFor(wanted, m))
         return;
     PlaceOuter(wanted, m);
-    if (isVisible())
-        StartRefit();
 }
 
 QRect TForm::LastKnownOuterRect() const
@@ -449,7 +477,8 @@ void TForm::showEvent(QShowEvent* event)
                     // A form designed by its client size keeps it: the frame is not known yet, so
                     // only the window moves and the frame, once measured, goes around the client.
                     const QMargins m = FrameMargins();
-                    setGeometry(QRect(topLeft + QPoint(m.left(), m.top()), size()));
+                    const QRect client = FromDevice(QRect(topLeft + QPoint(m.left(), m.top()), ToDevice(geometry()).size()));
+                    setGeometry(QRect(client.topLeft(), size()));
                     FOuter = QRect(topLeft, outer.size());
                     FMarginsUsed = m;
                 } else {
@@ -461,7 +490,7 @@ void TForm::showEvent(QShowEvent* event)
     if (!FTaskBarButton)
         ApplyTaskBarButton();
     TApplication::CallEvent(OnShow, this);
-    StartRefit();
+    FrameMayHaveChanged();
 }
 
 void TForm::hideEvent(QHideEvent* event)
@@ -607,6 +636,8 @@ void TForm::leaveEvent(QEvent* event)
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
+    if (eventType == "xcb_generic_event_t" && HandleAllocated())
+        NoteFrameEvent(message);
     if (eventType == "xcb_generic_event_t" && !ClientMessages().empty()) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
@@ -624,6 +655,27 @@ bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
         }
     }
     return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TForm::NoteFrameEvent(const void* xcbEvent)
+{
+    const auto& event = *static_cast<const xcb_generic_event_t*>(xcbEvent);
+    // The frame is learnt of from the window system's notices: a new parent (the window manager's
+    // frame), a mapping, the frame's extents as the window manager gives them. The window's own
+    // moves and resizes change no frame.
+    const auto own = static_cast<xcb_window_t>(winId());
+    const std::uint8_t type = event.response_type & 0x7f;
+    bool changed = false;
+    if (type == XCB_REPARENT_NOTIFY)
+        changed = reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window == own;
+    else if (type == XCB_MAP_NOTIFY)
+        changed = reinterpret_cast<const xcb_map_notify_event_t&>(event).window == own;
+    else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        changed = p.window == own && p.atom == FrameExtentsAtom() && p.atom != 0;
+    }
+    if (changed)
+        FrameMayHaveChanged();
 }
 
 bool TForm::event(QEvent* event)

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 class QEventLoop;
@@ -60,7 +61,13 @@ public:
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // Sets the outer rectangle; every value is first held to what an X window can have (see
+    // ClampCoordinate and ClampSize), so that no sum of extreme values can overflow.
     void SetBounds(int left, int top, int width, int height) override;
+    // The nearest position an X window can have: the protocol's 16-bit range, -32768..32767.
+    static int ClampCoordinate(std::int64_t value);
+    // The nearest size an X window can have, 1..32767 (a window is never empty).
+    static int ClampSize(std::int64_t value);
     // The outer rectangle as last known, without asking the window system (for a save after
     // the connection to it was lost).
     QRect LastKnownOuterRect() const;
@@ -158,7 +165,12 @@ private:
     void PlaceOuter(const QRect& outer, const QMargins& m);
     // Fits the client again when the frame changed since the outer rectangle was set.
     void CheckRefit() const;
-    void StartRefit();
+    // The frame is to be measured again, and the client fitted to it after the current events.
+    void FrameMayHaveChanged();
+    // Runs CheckRefit once, shortly after the last of a burst of frame notices.
+    void QueueRefit();
+    // Looks at one of the window system's notices (an xcb event) for a change to the frame.
+    void NoteFrameEvent(const void* xcbEvent);
     void ApplyWindowFlags();
     void LayoutClient();
     void ApplyTaskBarButton();
@@ -186,8 +198,9 @@ private:
     mutable QMargins FMarginsUsed;
     mutable QMargins FLastMargins;
     bool FKeepClient = false;
-    QTimer FRefitTimer;
-    int FRefitTicks = 0;
+    mutable bool FMarginsStale = true;     // the frame must be measured before it is used
+    mutable bool FMarginsMeasured = false; // FLastMargins was measured, not guessed
+    QTimer FRefitTimer;                    // one shot, restarted by each notice of a frame change
 
     // A drag on the sizing border done by hand (without a window manager).
     Qt::Edges FSizingDrag;

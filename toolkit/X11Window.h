@@ -21,6 +21,8 @@ public:
     static std::optional<QSize> RootSize();
     // True while the window is mapped (it may still wait for its window manager).
     static bool IsMapped(std::uint64_t window);
+    // True while a window manager manages the window (WM_STATE Normal or Iconic), minimised included.
+    static bool IsManaged(std::uint64_t window);
     // Adds or removes an EWMH state (such as "_NET_WM_STATE_SKIP_TASKBAR") on one of our windows.
     static void SetNetWmState(std::uint64_t window, const char* state, bool on);
     // Asks the window manager to activate the window (raise it, give it the focus, bring it back

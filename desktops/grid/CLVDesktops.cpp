@@ -434,6 +434,7 @@ void TVDesktops::Paint()
     // The picture is made in the screen's pixels, so the miniatures are exact at every scale.
     const int w = GridWidth();
     const int h = GridHeight();
+    FPaintedKey = PictureKey();
     TQtCanvas offscreen(w, h);
     if (!offscreen.HasSurface() || FVDesktopList.empty())
         return;
@@ -631,6 +632,46 @@ void TVDesktops::leaveEvent(QEvent*)
     TMessage message;
     message.Msg = CM_MOUSELEAVE;
     Dispatch(message);
+}
+
+namespace {
+
+void Mix(std::size_t& key, std::uint64_t value)
+{
+    key ^= std::hash<std::uint64_t>()(value) + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+}
+
+}  // namespace
+
+std::size_t TVDesktops::PictureKey() const
+{
+    std::size_t key = 0;
+    for (const long long v : {static_cast<long long>(GridWidth()), static_cast<long long>(GridHeight()),
+                              static_cast<long long>(GridCols()), static_cast<long long>(GridRows()),
+                              static_cast<long long>(IndexOf(FCurrentVDesktop)), static_cast<long long>(IndexOf(FDropTarget)),
+                              static_cast<long long>(hasFocus() ? FFocusIndex : -2), static_cast<long long>(Options->SimpleDraw),
+                              static_cast<long long>(Options->ActiveVDesktopRectagle), static_cast<long long>(Options->NonActiveVDesktopRectagle),
+                              static_cast<long long>(Options->VDesktopBackground), static_cast<long long>(Options->VWindowRectangle),
+                              static_cast<long long>(Options->VWindowBackground), static_cast<long long>(palette().cacheKey()),
+                              static_cast<long long>(WS().GetSystemMetrics(SM_CXSCREEN)),
+                              static_cast<long long>(WS().GetSystemMetrics(SM_CYSCREEN))})
+        Mix(key, static_cast<std::uint64_t>(v));
+    for (const TVDesktop* d : FVDesktopList) {
+        Mix(key, d->FWindows.size());
+        for (const TVWindow* w : d->FWindows) {
+            const TRect r = w->GetRect();
+            Mix(key, w->Handle().id);
+            Mix(key, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.Left)) << 32) | static_cast<std::uint32_t>(r.Top));
+            Mix(key, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.Right)) << 32) | static_cast<std::uint32_t>(r.Bottom));
+        }
+    }
+    return key;
+}
+
+void TVDesktops::UpdateIfChanged()
+{
+    if (PictureKey() != FPaintedKey)
+        update();
 }
 
 int TVDesktops::GridWidth() const

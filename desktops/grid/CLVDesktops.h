@@ -61,6 +61,11 @@ public:
     // Refreshes the current desktop from the windows visible now; on workspaces, every
     // desktop from the workspaces its windows are on, and the current one from the manager's.
     void RefreshCurrentVDesktop();
+    // Repaints the grid when what it shows differs from its last picture (after a refresh).
+    void UpdateIfChanged();
+    // A digest of everything the picture shows: size, layout, colours, the current, focused and
+    // target desktops, and every miniature's window and rectangle.
+    std::size_t PictureKey() const;
     // Shows the windows of every desktop but the current one (before the program ends); on
     // workspaces, moves them to the current one and takes back what the program made sticky.
     void RestoreHiddenWindows();
@@ -216,6 +221,7 @@ private:
     QString FStatusText;
     TVDesktop* FDropTarget = nullptr;
     int FFocusIndex = -1;
+    std::size_t FPaintedKey = 0;  // PictureKey() of the last picture painted
 
     WorkspaceSystem* FWorkspaces = nullptr;      // the manager's workspaces, while in use
     WorkspaceSystem* FRefusedBy = nullptr;       // workspaces that did not give the count; not used again until a rebuild

@@ -224,3 +224,18 @@ TEST_F(About, TheWindowTheTrayTheAboutCommandAndThePictureShowTheProgramsIcon)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(About, WithoutABrowserTheHomePageCommandShowsTheBuiltInErrorTexts)
+{
+    Create();
+    FApp->CreateForm(FAbout);
+    TempDir bin;
+    FakeOpener opener(bin, false);
+    FMain->ActionHomePage->Execute();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], std::make_pair(std::string("Internet browser not installed!"), std::string("Error")));
+}
+
+}  // namespace

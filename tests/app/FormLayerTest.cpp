@@ -11,16 +11,20 @@
 #include "toolkit/RadioButton.h"
 #include "toolkit/SpeedButton.h"
 #include "toolkit/SpinEdit.h"
+#include "toolkit/StringGrid.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMessageBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -199,6 +203,52 @@ TEST_F(FormLayer, MessageBoxWithYesNoCancelAndAWarningGivesTheButtonChosen)
         EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
         EXPECT_EQ(text, QStringLiteral("<b>Restore?</b>|Warning"));
     }
+}
+
+TEST_F(FormLayer, StringGridAsksBeforeTheCurrentCellMovesAndKeepsItsHeadingsOutOfReach)
+{
+    TForm form(nullptr, QStringLiteral("FGrid"));
+    auto* grid = new TStringGrid(&form, QStringLiteral("Grid"));
+    grid->SetColCount(2);
+    grid->SetRowCount(4);
+    grid->SetCells(0, 0, QStringLiteral("<i>Title</i>"));
+    std::vector<std::array<int, 4>> asked;  // old col, old row, new col, new row
+    bool allow = true;
+    grid->OnSelectCell = [&](QObject*, int c, int r, bool& can) {
+        asked.push_back({grid->Col(), grid->Row(), c, r});
+        can = allow;
+    };
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_TRUE(grid->SetCurrentCell(1, 3));
+    allow = false;
+    EXPECT_FALSE(grid->SetCurrentCell(0, 2)) << "refused";
+    EXPECT_EQ(grid->Row(), 3);
+    // A click of the user's goes through the same question.
+    grid->QtTable()->setCurrentCell(2, 0);
+    EXPECT_EQ(grid->Row(), 3);
+    allow = true;
+    grid->QtTable()->setCurrentCell(2, 0);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_FALSE(grid->SetCurrentCell(0, 0)) << "the heading row is never current";
+    EXPECT_EQ(asked, (std::vector<std::array<int, 4>>{{0, 1, 1, 3}, {1, 3, 0, 2}, {1, 3, 0, 2}, {1, 3, 0, 2}}));
+    EXPECT_EQ(grid->QtTable()->horizontalHeaderItem(0)->text(), QStringLiteral("<i>Title</i>")) << "headings as plain text";
+    EXPECT_EQ(grid->QtTable()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    grid->SetColSizing(true);
+    EXPECT_EQ(grid->QtTable()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive) << "the user may resize columns";
+
+    // Editing on and row selection off at run time, the editor opened and closed by the program.
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode()) << "no editor without Editing";
+    grid->SetRowSelect(false);
+    grid->SetEditing(true);
+    grid->SetEditorMode(true);
+    EXPECT_TRUE(grid->EditorMode());
+    grid->SetEditorMode(false);
+    EXPECT_FALSE(grid->EditorMode());
+    grid->SetRowCount(1);
+    EXPECT_EQ(grid->RowCount(), 1) << "the headings only";
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode()) << "no entry row to edit";
 }
 
 TEST_F(FormLayer, PublishedPropertiesAreTheLayersOwnWithTheirKinds)

@@ -1,7 +1,7 @@
 // The Options dialog opened from the main window on the simulated window table: the transfer of
 // the settings both ways, the dimension question, OK, Apply and Cancel, and a failed save.
 
-#include "MainFormFixture.h"
+#include "OptionsDialogFixture.h"
 
 #include "dialogs/FOOptions.h"
 #include "toolkit/Action.h"
@@ -27,74 +27,6 @@
 #include <filesystem>
 
 namespace {
-
-class OptionsDialog : public MainFormFixture {
-protected:
-    // The autostart folder is the test's own.
-    OptionsDialog()
-    {
-        const char* old = std::getenv("XDG_CONFIG_HOME");
-        FOldConfig = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_CONFIG_HOME", FDir.File("config").c_str(), 1);
-    }
-    ~OptionsDialog() override
-    {
-        if (FOldConfig)
-            setenv("XDG_CONFIG_HOME", FOldConfig->c_str(), 1);
-        else
-            unsetenv("XDG_CONFIG_HOME");
-    }
-    std::optional<std::string> FOldConfig;
-
-    struct Box {
-        std::string text;
-        std::string caption;
-        int flags;
-    };
-
-    // Loads the settings from a file holding text, then builds the main window and the dialog.
-    void CreateWith(const std::string& ini)
-    {
-        delete Options;
-        Options = new TOptions(FDir.Write("vexilon.ini", ini));
-        Create();
-        FApp->CreateForm(FOptions);
-        FApp->OnMessageBox = [this](const QString& text, const QString& caption, int flags) {
-            FBoxes.push_back({text.toStdString(), caption.toStdString(), flags});
-            return FAnswer;
-        };
-    }
-
-    // Opens the dialog from the main window's command, runs whileOpen inside its modal loop and
-    // closes it with Cancel when whileOpen left it open; true when whileOpen closed it.
-    bool Open(const std::function<void()>& whileOpen)
-    {
-        bool closed = false;
-        QTimer::singleShot(0, [&] {
-            whileOpen();
-            closed = FOptions->ModalResult() != mrNone;
-            if (!closed)
-                FOptions->BBCancel->Click();
-        });
-        FMain->ActionShowOptions->Execute();
-        return closed;
-    }
-
-    std::string File() const { return TempDir::Read(FDir.File("vexilon.ini")); }
-
-    // Windows on the first desktop, then the second desktop current: the first one's are hidden.
-    std::vector<HWND> HideTwoWindows()
-    {
-        std::vector<HWND> w = {FWs.Add("a", "A", {0, 0, 300, 200}), FWs.Add("b", "B", {50, 50, 400, 300})};
-        TVDesktops* grid = FMain->VDesktops();
-        grid->RefreshCurrentVDesktop();
-        grid->SwitchTo(grid->Desktops().at(1));
-        return w;
-    }
-
-    std::vector<Box> FBoxes;
-    int FAnswer = IDCANCEL;
-};
 
 const char* const kStored =
     "[Interface]\nCols=4\nRows=2\nRefreshInterval=700\nMouseInvert=1\nSimpleDraw=0\nShowToolBar=0\n"
@@ -190,13 +122,7 @@ TEST_F(OptionsDialog, TheDimensionQuestionsThreeAnswers)
         for (HWND w : hidden)
             EXPECT_EQ(FWs.IsWindowVisible(w), c.rebuilt) << "a rebuild shows every hidden window";
         EXPECT_EQ(File().empty(), c.answer == IDCANCEL) << "Cancel leaves the file as it was";
-        FBoxes.clear();
-        FApp.reset();
-        FMain = nullptr;
-        FOptions = nullptr;
-        FApp = std::make_unique<TApplication>();
-        FApp->OnException = [this](const QString& m) { FErrors.push_back(m.toStdString()); };
-        Options = nullptr;
+        Restart();
         std::filesystem::remove(FDir.File("vexilon.ini"));
     }
 }
@@ -257,12 +183,7 @@ TEST_F(OptionsDialog, TheEnablingRulesFollowTheLoadedValues)
             FOptions->BBApply->Click();
         });
         EXPECT_EQ(Options->HintsInterval, 2500) << "written also while the field is disabled";
-        FApp.reset();
-        FMain = nullptr;
-        FOptions = nullptr;
-        FApp = std::make_unique<TApplication>();
-        FApp->OnException = [this](const QString& m) { FErrors.push_back(m.toStdString()); };
-        Options = nullptr;
+        Restart();
     }
 }
 

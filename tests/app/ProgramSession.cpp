@@ -19,7 +19,8 @@ XcbReply<T> Wrap(T* reply)
 
 }  // namespace
 
-ProgramSession::ProgramSession(bool withWm, const std::string& program) : FX(withWm)
+ProgramSession::ProgramSession(bool withWm, const std::string& program, bool animateIconify)
+    : FX(withWm, 1024, 768, animateIconify)
 {
     FExe = FDir.File("vexilon");
     std::filesystem::copy_file(program, FExe);

@@ -14,8 +14,9 @@
 
 class ProgramSession {
 public:
-    // A session with or without openbox; program is the executable to copy and run.
-    explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM);
+    // A session with or without openbox; program is the executable to copy and run;
+    // animateIconify false turns openbox's iconify animation off.
+    explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM, bool animateIconify = true);
     // A session on a screen of width x height pixels.
     ProgramSession(bool withWm, int width, int height);
     // A session under the given window manager (or none).

@@ -699,9 +699,10 @@ TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecut
 namespace {
 
 // Opens the Options dialog from the grid's popup (its second item) and returns its window.
-xcb_window_t OpenOptions(ProgramSession& s)
+// Both buttons go down over the cell (col, row): the current desktop's, so that nothing switches.
+xcb_window_t OpenOptions(ProgramSession& s, int col = 0, int row = 0)
 {
-    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, col, row)));
     EXPECT_TRUE(s.WaitForMenus(1));
     EXPECT_TRUE(s.Keys({"Down", "Down", "Return"}));
     xcb_window_t options = XCB_NONE;
@@ -711,6 +712,22 @@ xcb_window_t OpenOptions(ProgramSession& s)
     }));
     return options;
 }
+
+// Clicks a point of a form's client area.
+void ClickIn(ProgramSession& s, xcb_window_t form, int x, int y)
+{
+    const TRect c = s.ClientOf(form);
+    EXPECT_TRUE(s.Click(c.Left + x, c.Top + y));
+}
+
+// The Options dialog's OK button, in its client area (client size 580 x 330).
+constexpr int kOkX = 331 + 37;
+constexpr int kOkY = 330 - 41 + 8 + 12;
+
+// The grid only, in a window left of where the dialog is centred (it would cover the dialog,
+// staying on top).
+const std::string kGridAtTheLeft = "[Interface]\r\nShowToolBar=0\r\nShowStatusBar=0\r\nShowMenu=0\r\n[Position]\r\nLeft=0\r\nTop=0\r\n"
+                                   "Width=200\r\nHeight=400\r\n";
 
 // True while a form's client keeps the size for a while after the window manager framed it.
 ::testing::AssertionResult KeepsClientSize(ProgramSession& s, xcb_window_t form, int width, int height)
@@ -761,4 +778,112 @@ TEST(Forms, TheOptionsDialogShowsItsDesignedClientSizeUnderOpenbox)
     ASSERT_TRUE(s.Start());
     const xcb_window_t options = OpenOptions(s);
     EXPECT_TRUE(KeepsClientSize(s, options, 580, 330));
+}
+
+
+TEST(OptionsDialog, ANewGridWithNoShowsEveryHiddenWindowAndTheGridIsThreeByTwo)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=0\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+
+    const xcb_window_t options = OpenOptions(s, 1, 2);
+    // The keyboard starts in the column count; the row count is the next field.
+    ASSERT_TRUE(s.Keys({"ctrl+a", "3", "Tab", "ctrl+a", "2"}));
+    ClickIn(s, options, kOkX, kOkY);
+    // The dimension question takes the focus; "n" is its No.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        const xcb_window_t f = s.Probe().FocusWindow();
+        return f != XCB_NONE && f != options && f != s.MainWindow();
+    }));
+    ASSERT_TRUE(s.Keys({"n"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        auto ini = s.Settings();
+        return ini["Interface"]["Cols"] == "3" && ini["Interface"]["Rows"] == "2";
+    }));
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "shown again by the new grid";
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(options); }));
+    // The current desktop's blue frame now ends a third of the way across and half the way down.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        const TRect c = s.Client();
+        const int x = c.Width() / 3;
+        const int y = c.Height() / 2;
+        return s.HasPixel(TRect{x - 3, c.Height() / 4 - 3, x + 1, c.Height() / 4 + 3}, 0x0000FF) &&
+               s.HasPixel(TRect{c.Width() / 6 - 3, y - 3, c.Width() / 6 + 3, y + 1}, 0x0000FF);
+    }));
+}
+
+TEST(OptionsDialog, CustomPositionLetsTheWindowStayWhereItWasMoved)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=1\r\nKindPredefined=7\r\n");
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t options = OpenOptions(s);
+    // Backwards from the first page: Auto-hide, then Position; then its "Custom position".
+    ASSERT_TRUE(s.Keys({"ctrl+shift+Tab", "ctrl+shift+Tab"}));
+    ClickIn(s, options, 60, 25 + 16);
+    ClickIn(s, options, kOkX, kOkY);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Position"]["Predefined"] == "0"; }));
+    ASSERT_TRUE(s.XDoTool({"windowmove", std::to_string(s.MainWindow()), "300", "200"}));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer().Left >= 250; }));
+    const TRect moved = s.Outer();
+    // The predefined placement ran once a second: three of its ticks leave the window alone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < end && s.Outer().Left == moved.Left && s.Outer().Top == moved.Top)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s.Outer().Left, moved.Left);
+    EXPECT_EQ(s.Outer().Top, moved.Top);
+}
+
+TEST(UnmovableWindows, AWindowPickedInTheDialogStaysOnEveryDesktop)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=0\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess pinnedTool;
+    ChildProcess ordinaryTool;
+    const auto pinned = s.X().StartTool({"--title", "Pinned clock", "--class", "PinnedClock", "--geometry", "200x100+300+500"}, pinnedTool);
+    const auto ordinary = s.X().StartTool({"--title", "Ordinary", "--geometry", "200x100+600+500"}, ordinaryTool);
+    ASSERT_EQ(pinned.size(), 1u);
+    ASSERT_EQ(ordinary.size(), 1u);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(pinned[0]) && s.Probe().Viewable(ordinary[0]); }));
+
+    const xcb_window_t options = OpenOptions(s);
+    // The second page; its tool bar's first button drops down "Select from list...".
+    ASSERT_TRUE(s.Keys({"ctrl+Tab"}));
+    ClickIn(s, options, 40, 25 + 232 + 11);
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Return"}));
+    xcb_window_t picker = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        picker = s.Form("FListOfRealWindows");
+        return picker != XCB_NONE && s.Probe().Viewable(picker) && s.Probe().FocusWindow() == picker;
+    }));
+    // The title lookup under the first column, then OK (client size 336 x 313). The tool numbers
+    // its windows' titles: "Pinned clock 1".
+    ClickIn(s, picker, 60, 313 - 72 + 6 + 10);
+    ASSERT_TRUE(s.XDoTool({"type", "pinned"}));
+    ClickIn(s, picker, 336 - 166 + 37, 313 - 72 + 38 + 12);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(picker) && s.Probe().FocusWindow() == options; }));
+    ClickIn(s, options, kOkX, kOkY);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Settings()["UnmovableWindows"]["Item1Title"] == "Pinned clock 1"; }));
+    EXPECT_EQ(s.Settings()["UnmovableWindows"]["Item1Class"], "PinnedClock");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(options); }));
+
+    // A few refresh ticks take the ordinary window into the first desktop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const TPoint other = CellCentre(s, 1, 2);
+    ASSERT_TRUE(s.Click(other.X, other.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0])) << "the picked window stays on the screen";
+    const TPoint first = CellCentre(s, 0, 0);
+    ASSERT_TRUE(s.Click(first.X, first.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0]));
 }

@@ -105,7 +105,8 @@ class TrayRestore : public ::testing::TestWithParam<RestoreCase> {};
 
 TEST_P(TrayRestore, AMinimisedMainWindowIsViewableAgainWithItsTaskBarButton)
 {
-    ProgramSession s(true);
+    // Without openbox's iconify animation: a click while it runs can be lost to openbox.
+    ProgramSession s(true, VEXILON_PROGRAM, false);
     ChildProcess trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "100", "--height", "24"},
                         s.X().Env());
     ASSERT_TRUE(XProbe::WaitFor([&] { return HasNotificationArea(s.Probe()); }, 20000)) << "trayer took no notification area";
@@ -124,6 +125,8 @@ TEST_P(TrayRestore, AMinimisedMainWindowIsViewableAgainWithItsTaskBarButton)
     if (GetParam().viaMenu) {
         ASSERT_TRUE(s.Click(at.X, at.Y, 3));
         ASSERT_TRUE(s.WaitForMenus(1));
+        // The release of the right button chose nothing, though the menu opened under the pointer.
+        ASSERT_FALSE(s.Probe().Viewable(main));
         ASSERT_TRUE(s.Keys({"Down", "Return"}));  // the first item: Restore
         ASSERT_TRUE(s.WaitForMenus(0));
     } else {
@@ -132,7 +135,7 @@ TEST_P(TrayRestore, AMinimisedMainWindowIsViewableAgainWithItsTaskBarButton)
     EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(main); }, 10000)) << "the main window stays minimised";
     EXPECT_TRUE(XProbe::WaitFor([&] { return !HasState(s.Probe(), main, "_NET_WM_STATE_SKIP_TASKBAR"); }))
         << "the task-bar button came not back";
-    EXPECT_FALSE(HasState(s.Probe(), main, "_NET_WM_STATE_HIDDEN"));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !HasState(s.Probe(), main, "_NET_WM_STATE_HIDDEN"); })) << "still marked minimised";
 }
 
 INSTANTIATE_TEST_SUITE_P(X, TrayRestore, ::testing::Values(RestoreCase{"LeftClick", false}, RestoreCase{"RestoreItem", true}),
