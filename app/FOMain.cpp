@@ -1,6 +1,7 @@
 #include "FOMain.h"
 
 #include "FOAbout.h"
+#include "ProgramIcon.h"
 #include "dialogs/FOOptions.h"
 
 #include "desktops/grid/CLVDesktops.h"
@@ -25,7 +26,10 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QMenu>
 #include <QMenuBar>
+
+#include <iostream>
 
 TFMain* FMain = nullptr;
 
@@ -38,16 +42,9 @@ static void InitResources()
 namespace {
 
 // The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
-const char* const kImages[] = {":/vexilon/images/options.png", ":/vexilon/images/about.png", ":/vexilon/images/overview.png",
+// About's is the program's own icon (none here), which the tray icon shows too.
+const char* const kImages[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
                                ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
-
-QIcon ProgramIcon()
-{
-    QIcon icon;
-    for (const char* file : {":/vexilon/images/vexilon-16.png", ":/vexilon/images/vexilon-32.png", ":/vexilon/images/vexilon-48.png"})
-        icon.addFile(QString::fromLatin1(file));
-    return icon;
-}
 
 }  // namespace
 
@@ -150,7 +147,7 @@ void TFMain::CreateComponents()
 
     ImageList = new TImageList(this, QStringLiteral("ImageList"));
     for (const char* file : kImages)
-        ImageList->Add(QIcon(QString::fromLatin1(file)));
+        ImageList->Add(file ? QIcon(QString::fromLatin1(file)) : ProgramIcon());
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     ActionList->SetImages(ImageList);
@@ -220,6 +217,18 @@ void TFMain::CreateComponents()
         NHelp->Add(item);
 
     PMTrayIcon = new TPopupMenu(this, QStringLiteral("PMTrayIcon"));
+    // Restore and its separator head the menu only while the window is minimised.
+    NRestore = NewItem("NRestore", "Restore");
+    NRestore->OnClick = [this](QObject*) { RestoreMinimized(); };
+    N9 = NewItem("N9", "-");
+    NRestore->SetVisible(false);
+    N9->SetVisible(false);
+    PMTrayIcon->Items()->Add(NRestore);
+    PMTrayIcon->Items()->Add(N9);
+    connect(PMTrayIcon->QtMenu(), &QMenu::aboutToShow, this, [this] {
+        NRestore->SetVisible(isMinimized());
+        N9->SetVisible(isMinimized());
+    });
     NView1 = NewItem("NView1", "View");
     PMTrayIcon->Items()->Add(NView1);
     AddViewItems(NView1, 1);
@@ -423,7 +432,33 @@ void TFMain::FormClose(QObject*, TCloseAction&)
         Options->Save();
     } catch (const std::exception& e) {
         // Every window is back on screen already; the error is shown and the program still ends.
-        Application->ShowException(e);
+        // When the session asked for the end, nobody may be there to click a box away, and a
+        // box would hold up the log-out: the error goes to standard error.
+        if (FEndForSession)
+            std::cerr << "vexilon: " << e.what() << "\n";
+        else
+            Application->ShowException(e);
+    }
+}
+
+void TFMain::CloseForSession()
+{
+    FEndForSession = true;
+    Close();
+}
+
+void TFMain::SaveForLostDisplay()
+{
+    // Nothing may be asked of the window system here: the geometry and frame last seen stand.
+    const QRect outer = LastKnownOuterRect();
+    Options->Left = FHided ? FLeftBeforeHide : outer.left();
+    Options->Top = FHided ? FTopBeforeHide : outer.top();
+    Options->Width = outer.width();
+    Options->Height = outer.height();
+    try {
+        Options->Save();
+    } catch (const std::exception& e) {
+        std::cerr << "vexilon: " << e.what() << "\n";
     }
 }
 
@@ -435,6 +470,11 @@ void TFMain::FormDestroy(QObject*)
 
 void TFMain::ActionShowOptionsExecute(QObject*)
 {
+    FOptions->VDesktops = FVDesktops;
+    FOptions->ApplyToMainWindow = [this] {
+        ApplyOptions(false);
+        update();
+    };
     if (FOptions->isVisible())
         FOptions->BringToFront();
     else
@@ -521,12 +561,24 @@ void TFMain::TrayIconClick(QObject*)
 {
     if (FHided)
         RestoreFromHide();
+    RestoreMinimized();
+}
+
+void TFMain::RestoreMinimized()
+{
+    // Un-minimising gives the task-bar button back when the tray icon took it (TTrayIcon).
+    if (!isMinimized())
+        return;
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void TFMain::TimerRefreshTimer(QObject*)
 {
     FVDesktops->RefreshCurrentVDesktop();
-    FVDesktops->update();
+    // Painted only when what the grid shows changed: an idle tick sends nothing to the server.
+    FVDesktops->UpdateIfChanged();
 }
 
 int TFMain::TaskBarHeight()
@@ -607,19 +659,21 @@ void TFMain::HideToBound()
 void TFMain::TimerCorrectHidedTimer(QObject*)
 {
     WindowSystem& ws = WS();
-    const int V = Options->VisibleWhenHide;
+    // The strip's width comes from the settings unchecked: the sums are made in 64 bits and held
+    // to the screen's coordinate range.
+    const std::int64_t V = Options->VisibleWhenHide;
     switch (Options->Bound) {
     case 0:
-        SetLeft(ws.GetSystemMetrics(SM_XVIRTUALSCREEN) - Width() + V);
+        SetLeft(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_XVIRTUALSCREEN)} - Width() + V));
         break;
     case 1:
-        SetTop(ws.GetSystemMetrics(SM_YVIRTUALSCREEN) - Height() + V);
+        SetTop(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_YVIRTUALSCREEN)} - Height() + V));
         break;
     case 2:
-        SetLeft(ws.GetSystemMetrics(SM_CXSCREEN) - V);
+        SetLeft(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_CXSCREEN)} - V));
         break;
     case 3:
-        SetTop(ws.GetSystemMetrics(SM_CYVIRTUALSCREEN) - V);
+        SetTop(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_CYVIRTUALSCREEN)} - V));
         break;
     default:
         break;

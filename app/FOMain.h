@@ -75,6 +75,8 @@ public:
     TMenuItem* N1;
     TMenuItem* NAbout;
     TPopupMenu* PMTrayIcon;
+    TMenuItem* NRestore;
+    TMenuItem* N9;
     TMenuItem* NView1;
     TMenuItem* Toolbar2;
     TMenuItem* Statusbar2;
@@ -122,6 +124,15 @@ public:
     // The window procedure: commands of the system menu first, then the form's own.
     void MainWindowProc(TMessage& Message);
 
+    // Closes as Exit does, for an end the session asked for (a signal, the session manager):
+    // a failed save then goes to standard error instead of a box that would wait for a click.
+    void CloseForSession();
+    // Marks the coming close as asked for by the session (see CloseForSession).
+    void SetEndForSession() { FEndForSession = true; }
+    // Saves the settings with the window's last known bounds, for an end without a close (the
+    // connection to the X server was lost); a failure goes to standard error.
+    void SaveForLostDisplay();
+
     void FormShow(QObject* Sender);
     void FormClose(QObject* Sender, TCloseAction& Action);
     void FormDestroy(QObject* Sender);
@@ -139,7 +150,10 @@ public:
     void ActionShowInTaskBarExecute(QObject* Sender);
     void ActionStayOnTopExecute(QObject* Sender);
     void ActionSizebleExecute(QObject* Sender);
+    // A left click on the tray icon: ends auto-hide, and shows the window again when it is minimised.
     void TrayIconClick(QObject* Sender);
+    // Shows the minimised window again, in front (nothing when it is not minimised).
+    void RestoreMinimized();
     void TimerRefreshTimer(QObject* Sender);
 
     // Puts the window at its predefined position (when that option is on and it is not hidden).
@@ -206,6 +220,7 @@ private:
     TPopupMenu* FSysMenu = nullptr;
     TVDesktops* FVDesktops = nullptr;
     bool FHided = false;
+    bool FEndForSession = false;
 };
 
 // The main form of the run.

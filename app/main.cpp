@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QSessionManager>
 #include <QWindow>
 
 #include <cstdio>
@@ -44,6 +45,17 @@ bool OnX11Platform()
 {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     return !platform || !*platform || std::strncmp(platform, "xcb", 3) == 0;
+}
+
+// True while the message loop runs.
+bool gRunning = false;
+
+// Qt ends the process with exit() when the connection to the X server breaks, and then the main
+// window never closes: the settings, with the bounds as last known, are saved on the way out.
+void SaveOnExitWhileRunning()
+{
+    if (gRunning && FMain && Options)
+        FMain->SaveForLostDisplay();
 }
 
 }  // namespace
@@ -118,9 +130,15 @@ int main(int argc, char** argv)
     TApplication app;
     app.Title = QStringLiteral("Vexilon");
     {
-        // Ending the session (log-out, kill, a closed terminal) closes the main window as Exit does;
-        // a second signal while it closes ends every message loop at once.
-        TSessionSignals sessionSignals([] { if (FMain) FMain->Close(); }, [] { if (Application) Application->Terminate(); });
+        // Ending the session (log-out, kill, a closed terminal) closes the main window as Exit does,
+        // with no box that waits for a click; a second signal while it closes ends every message
+        // loop at once.
+        TSessionSignals sessionSignals([] { if (FMain) FMain->CloseForSession(); }, [] { if (Application) Application->Terminate(); });
+        QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, [](QSessionManager&) {
+            if (FMain)
+                FMain->SetEndForSession();
+        });
+        std::atexit(&SaveOnExitWhileRunning);
         try {
             app.HelpFile = QStringLiteral("Vexilon.HLP");
             app.CreateForm(FMain);
@@ -133,8 +151,11 @@ int main(int argc, char** argv)
                 instance->OnLost = [] { if (FMain) FMain->Close(); };
                 instance->Watch();
             }
+            gRunning = true;
             app.Run();
+            gRunning = false;
         } catch (const std::exception& e) {
+            gRunning = false;
             app.ShowException(e);
         }
     }

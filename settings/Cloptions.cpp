@@ -1,5 +1,7 @@
 #include "Cloptions.h"
 
+#include "WholeFile.h"
+
 #include <algorithm>
 
 TOptions* Options = nullptr;
@@ -20,6 +22,8 @@ TOptions::TOptions(std::string fileName) : FFileName(std::move(fileName))
     // The fields' defaults stand in their declarations; the mouse roles follow MouseInvert.
     SetMouseInvert(false);
     UnmovableWindows = new TUnmovabeWindowsList;
+    // What a save killed half-way left beside the file goes before the file is read.
+    RemoveStaleTemporaries(FFileName);
     Load();
 }
 

@@ -45,7 +45,8 @@ class TOptions {
 public:
     // Sets the defaults and loads the settings file beside the executable.
     TOptions();
-    // Sets the defaults and loads the given settings file (tests, tools).
+    // Sets the defaults and loads the given settings file (tests, tools); first removes the
+    // temporary files that saves of processes since killed left beside it.
     explicit TOptions(std::string fileName);
     ~TOptions();
     TOptions(const TOptions&) = delete;

@@ -3,6 +3,7 @@
 #include "WholeFile.h"
 
 #include <cerrno>
+#include <iostream>
 #include <limits>
 
 namespace {
@@ -124,6 +125,8 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName))
 {
     const TFileText file = ReadWholeFile(FFileName);
     FReadFailed = file.Error != 0 && file.Error != ENOENT;
+    if (FReadFailed)
+        std::cerr << "vexilon: " << FFileName << ": " << DescribeReadError(file.Error) << "; read as empty, not written over\n";
     // Some editors start a UTF-8 file with a byte-order mark: it is no part of the first line,
     // and it is not written back.
     std::string_view text = file.Text;
@@ -241,17 +244,12 @@ bool TIniFile::ReadBool(std::string_view section, std::string_view key, bool def
 std::vector<std::string> TIniFile::ReadSection(std::string_view section) const
 {
     std::vector<std::string> names;
-    std::size_t used = 0;
     bool inSection = false;
     for (const TLine& line : FLines) {
-        if (line.Kind == TLineKind::Section) {
+        if (line.Kind == TLineKind::Section)
             inSection = SameName(line.Name, section);
-        } else if (line.Kind == TLineKind::Key && inSection) {
-            used += line.Name.size() + 1;
-            if (used > kSectionListBytes)
-                break;
+        else if (line.Kind == TLineKind::Key && inSection)
             names.push_back(line.Name);
-        }
     }
     return names;
 }

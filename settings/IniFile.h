@@ -28,11 +28,10 @@ class TIniFile {
 public:
     // Longest value a read returns, in bytes; the rest is cut off.
     static constexpr std::size_t kMaxValueLength = 2047;
-    // Room for the key names of a section, each counted with one terminating zero byte.
-    static constexpr std::size_t kSectionListBytes = 16384;
 
-    // Reads the file, skipping a leading UTF-8 byte-order mark; a missing or unreadable file
-    // reads as empty.
+    // Reads the file, skipping a leading UTF-8 byte-order mark; a missing or unreadable file reads
+    // as empty (the latter with one line on standard error, and UpdateFile then refuses to
+    // replace it).
     explicit TIniFile(std::string fileName);
 
     // The file this object reads and writes.
@@ -45,7 +44,7 @@ public:
     std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t def) const;
     // The value of a key read as an integer, non-zero being true; def when missing or not a number.
     bool ReadBool(std::string_view section, std::string_view key, bool def) const;
-    // The key names of a section in file order, as far as they fit in kSectionListBytes.
+    // The key names of every occurrence of a section, in file order, however many there are.
     std::vector<std::string> ReadSection(std::string_view section) const;
 
     // Sets a key's value where the key stands, or adds the key at the end of its section, or

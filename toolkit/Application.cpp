@@ -1,9 +1,9 @@
 #include "toolkit/Application.h"
 
+#include "toolkit/DesktopOpener.h"
 #include "toolkit/Form.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -89,11 +89,32 @@ int TApplication::MessageBox(const QString& text, const QString& caption, int fl
 {
     if (OnMessageBox)
         return OnMessageBox(text, caption, flags);
-    const QMessageBox::Icon icon = (flags & MB_ICONERROR) ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox box(icon, caption, text, QMessageBox::Ok);
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    switch (flags & 0xF0) {
+    case MB_ICONERROR: icon = QMessageBox::Critical; break;
+    case MB_ICONQUESTION: icon = QMessageBox::Question; break;
+    case MB_ICONWARNING: icon = QMessageBox::Warning; break;
+    case MB_ICONINFORMATION: icon = QMessageBox::Information; break;
+    default: break;
+    }
+    QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+    QMessageBox::StandardButton escape = QMessageBox::Ok;
+    switch (flags & 0x0F) {
+    case MB_OKCANCEL: buttons = QMessageBox::Ok | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    case MB_YESNOCANCEL: buttons = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel; escape = QMessageBox::Cancel; break;
+    case MB_YESNO: buttons = QMessageBox::Yes | QMessageBox::No; escape = QMessageBox::No; break;
+    default: break;
+    }
+    QMessageBox box(icon, caption, text, buttons);
     box.setTextFormat(Qt::PlainText);
-    box.exec();
-    return IDOK;
+    box.setEscapeButton(escape);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    case QMessageBox::Ok: return IDOK;
+    default: return escape == QMessageBox::Cancel ? IDCANCEL : escape == QMessageBox::No ? IDNO : IDOK;
+    }
 }
 
 void TApplication::CallEvent(const TNotifyEvent& handler, QObject* sender)
@@ -116,20 +137,34 @@ void TApplication::Guard(const std::function<void()>& code)
 
 QString TApplication::HelpViewerFile() const
 {
-    // The help is a web page: the help file's name with the extension ".html", beside the executable.
+    // The help is a web page: the help file's name with the extension ".html", beside the
+    // executable, or in the help file's own folder when HelpFile names one by a full path.
     QFileInfo help(HelpFile);
     QString name = help.completeBaseName() + QStringLiteral(".html");
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    const QString dir = help.isAbsolute() ? help.absolutePath() : QCoreApplication::applicationDirPath();
+    return QDir(dir).filePath(name);
 }
 
 bool TApplication::HelpContext(int id)
 {
+    // The page opens in the web browser through the desktop's opener; an error names what is
+    // missing, the page or the opener.
     const QString path = HelpViewerFile();
-    if (!QFileInfo::exists(path)) {
-        ShowErrorText(QStringLiteral("Unable to open help file %1").arg(path));
+    if (!QFileInfo(path).isFile()) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: the file does not exist").arg(path));
+        return false;
+    }
+    const QString opener = FindDesktopOpener();
+    if (opener.isEmpty()) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: %2, which opens it in the web browser, was not found on PATH")
+                          .arg(path, QString::fromLatin1(kDesktopOpenerName)));
         return false;
     }
     QUrl url = QUrl::fromLocalFile(path);
     url.setFragment(QStringLiteral("context-%1").arg(id));
-    return QDesktopServices::openUrl(url);
+    if (!StartDesktopOpener(opener, url.toString(QUrl::FullyEncoded))) {
+        ShowErrorText(QStringLiteral("Unable to open help file %1: %2 could not be started").arg(path, opener));
+        return false;
+    }
+    return true;
 }

@@ -14,8 +14,18 @@ class TForm;
 
 // Message box flags and results.
 constexpr int MB_OK = 0x00;
+constexpr int MB_OKCANCEL = 0x01;
+constexpr int MB_YESNOCANCEL = 0x03;
+constexpr int MB_YESNO = 0x04;
 constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
+constexpr int MB_ICONWARNING = 0x30;
+constexpr int MB_ICONEXCLAMATION = MB_ICONWARNING;
+constexpr int MB_ICONINFORMATION = 0x40;
 constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -53,7 +63,8 @@ public:
     // Runs code; an error it raises goes to the standard error box.
     static void Guard(const std::function<void()>& code);
 
-    // Shows a message box with a text, a title and MB_ flags; returns the button chosen (IDOK).
+    // Shows a modal message box with a text, a title and MB_ flags (buttons and icon); returns the
+    // button chosen (IDOK, IDCANCEL, IDYES, IDNO); closing the box counts as its Cancel or No.
     int MessageBox(const QString& text, const QString& caption, int flags);
 
     // Opens help context id of the help file in the help viewer (the web browser).
@@ -63,7 +74,7 @@ public:
 
     // The title of the error box.
     QString Title;
-    // The help file, beside the executable.
+    // The help file, beside the executable (or where a full path says).
     QString HelpFile;
     // Replaces the error box when set (tests, embedding).
     std::function<void(const QString& message)> OnException;

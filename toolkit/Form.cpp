@@ -19,20 +19,21 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
 namespace {
 
-// The frame the window manager last gave a decorated form; a guess for forms not yet shown.
-QMargins gDecoratedMargins;
-
-// _NET_FRAME_EXTENTS, looked up once.
+// The atom of the frame's extents on Qt's connection, asked for once.
 std::uint32_t FrameExtentsAtom()
 {
     static const std::uint32_t atom = TX11Window::Atom("_NET_FRAME_EXTENTS");
     return atom;
 }
+
+// The frame the window manager last gave a decorated form; a guess for forms not yet shown.
+QMargins gDecoratedMargins;
 
 // X11 client message types that stand for layer messages, by atom name; the atoms once known.
 std::map<std::string, unsigned>& ClientMessages()
@@ -48,8 +49,10 @@ std::map<std::uint32_t, unsigned>& ClientMessageAtoms()
 }
 
 constexpr int kSizingBorder = 4;
-constexpr int kRefitTicks = 40;
-constexpr int kRefitInterval = 50;
+// The range of X window coordinates and sizes (16 bits).
+constexpr std::int64_t kMinCoordinate = -32768;
+constexpr std::int64_t kMaxCoordinate = 32767;
+constexpr int kRefitDelay = 50;
 
 bool IsLayerComponent(const QObject* o)
 {
@@ -66,12 +69,10 @@ TForm::TForm(QObject* owner, const QString& name) : TWinControl(name, Qt::Window
     FClient->setAutoFillBackground(false);
     WindowProc = [this](TMessage& m) { Dispatch(m); };
     setMouseTracking(true);
-    FRefitTimer.setInterval(kRefitInterval);
-    connect(&FRefitTimer, &QTimer::timeout, this, [this] {
-        CheckRefit();
-        if (--FRefitTicks <= 0)
-            FRefitTimer.stop();
-    });
+    FrameExtentsAtom();
+    FRefitTimer.setSingleShot(true);
+    FRefitTimer.setInterval(kRefitDelay);
+    connect(&FRefitTimer, &QTimer::timeout, this, [this] { CheckRefit(); });
     ApplyWindowFlags();
 }
 
@@ -186,33 +187,51 @@ void TForm::ApplyWindowFlags()
         setFixedSize(client);
     }
     FLastMargins = caption ? gDecoratedMargins : QMargins();
+    FMarginsMeasured = false;
+    FMarginsStale = true;
     LayoutClient();
     update();
     if (shown) {
         FOuter = outer;
         FMarginsUsed = oldMargins;
         FKeepClient = false;
-        StartRefit();
+        QueueRefit();
     }
 }
 
 QMargins TForm::FrameMargins() const
 {
-    if (HandleAllocated() && isVisible()) {
+    // Measured once after the window system told of a change to the frame; a window not on the
+    // screen yet is measured when it is mapped.
+    if (FMarginsStale && HandleAllocated() && isVisible()) {
+        FMarginsStale = false;
         if (const auto live = TX11Window::FrameMargins(winId())) {
             FLastMargins = *live;
+            FMarginsMeasured = true;
             if (!(windowFlags() & Qt::FramelessWindowHint) && !live->isNull())
                 gDecoratedMargins = *live;
-            return *live;
         }
     }
     return FLastMargins;
 }
 
+void TForm::FrameMayHaveChanged()
+{
+    FMarginsStale = true;
+    QueueRefit();
+}
+
+void TForm::QueueRefit()
+{
+    // Once the window manager is done with the burst of changes it makes when it takes a window
+    // in: the frame is measured once for all of them, and not in the middle of them.
+    FRefitTimer.start();
+}
+
 QRect TForm::OuterRect() const
 {
     CheckRefit();
-    QRect outer = geometry().marginsAdded(FrameMargins());
+    QRect outer = ToDevice(geometry()).marginsAdded(FrameMargins());
     if (FPendingMove) {
         if (FPendingMove->left)
             outer.moveLeft(*FPendingMove->left);
@@ -232,23 +251,23 @@ bool TForm::MoveShown(std::optional<int> left, std::optional<int> top)
     if (!FOuter.isValid())
         FOuter = outer;
     if (left)
-        FOuter.moveLeft(*left);
+        FOuter.moveLeft(ClampCoordinate(*left));
     if (top)
-        FOuter.moveTop(*top);
+        FOuter.moveTop(ClampCoordinate(*top));
     // Placing a window where it already is asks nothing of the window manager.
-    if (left && *left == outer.left())
+    if (left && FOuter.left() == outer.left())
         left.reset();
-    if (top && *top == outer.top())
+    if (top && FOuter.top() == outer.top())
         top.reset();
     if (!left && !top)
         return true;
     TPendingMove pending = FPendingMove.value_or(TPendingMove{});
     if (left)
-        pending.left = left;
+        pending.left = FOuter.left();
     if (top)
-        pending.top = top;
-    pending.sequence = TX11Window::Move(winId(), left ? std::optional<int>(*left + m.left()) : std::nullopt,
-                                        top ? std::optional<int>(*top + m.top()) : std::nullopt);
+        pending.top = FOuter.top();
+    pending.sequence = TX11Window::Move(winId(), left ? std::optional<int>(FOuter.left() + m.left()) : std::nullopt,
+                                        top ? std::optional<int>(FOuter.top() + m.top()) : std::nullopt);
     FPendingMove = pending;
     return true;
 }
@@ -265,19 +284,65 @@ void TForm::SetTop(int value)
         TWinControl::SetTop(value);
 }
 
+QRect TForm::ToDevice(const QRect& logical) const
+{
+    const qreal s = devicePixelRatioF();
+    if (s == 1.0)
+        return logical;
+    return QRect(qRound(logical.x() * s), qRound(logical.y() * s), qRound(logical.width() * s), qRound(logical.height() * s));
+}
+
+QRect TForm::FromDevice(const QRect& device) const
+{
+    const qreal s = devicePixelRatioF();
+    if (s == 1.0)
+        return device;
+    return QRect(qRound(device.x() / s), qRound(device.y() / s), qRound(device.width() / s), qRound(device.height() / s));
+}
+
+QRect TForm::LogicalClientFor(const QRect& outer, const QMargins& m) const
+{
+    QRect client = FromDevice(outer.marginsRemoved(m));
+    client.setSize(QSize(std::max(1, client.width()), std::max(1, client.height())));
+    if (devicePixelRatioF() == 1.0)
+        return client;
+    // Where logical pixels are larger than the screen's, the outer rectangle can miss the wanted
+    // one by a pixel: an outer rectangle wanted on the screen then stays on it, moved inwards.
+    const QRect screen = ScreenRect();
+    if (!screen.isValid() || !screen.contains(outer))
+        return client;
+    const QRect placed = ToDevice(client).marginsAdded(m);
+    if (placed.right() > screen.right())
+        client.translate(-1, 0);
+    else if (placed.left() < screen.left())
+        client.translate(1, 0);
+    if (placed.bottom() > screen.bottom())
+        client.translate(0, -1);
+    else if (placed.top() < screen.top())
+        client.translate(0, 1);
+    return client;
+}
+
+QRect TForm::ScreenRect() const
+{
+    if (const auto root = TX11Window::RootSize())
+        return QRect(QPoint(0, 0), *root);
+    const QScreen* s = screen();
+    return s ? ToDevice(s->geometry()) : QRect();
+}
+
 void TForm::PlaceOuter(const QRect& outer, const QMargins& m)
 {
-    const QRect client = outer.marginsRemoved(m);
-    const QSize size(std::max(1, client.width()), std::max(1, client.height()));
-    const QRect wanted(client.topLeft(), size);
+    const QRect client = LogicalClientFor(outer, m);
     // Qt asks nothing when the rectangle is the one it last heard of; but what it heard last
     // may be the window manager's answer to an earlier request, with a later one still to come.
-    const bool askAnyway = wanted == geometry() && isVisible() && HandleAllocated() && TX11Window::Available();
+    const bool askAnyway = client == geometry() && isVisible() && HandleAllocated() && TX11Window::Available();
+    FPendingMove.reset();
     if (!FResizable)
-        setFixedSize(size);
-    setGeometry(wanted);
+        setFixedSize(client.size());
+    setGeometry(client);
     if (askAnyway)
-        TX11Window::Configure(winId(), wanted);
+        TX11Window::Configure(winId(), ToDevice(client));
     FOuter = outer;
     FMarginsUsed = m;
     // A hidden window gets its resize event only when shown: lay the client out now.
@@ -288,48 +353,20 @@ void TForm::CheckRefit() const
 {
     if (!HandleAllocated() || !isVisible())
         return;
-    // A new frame is looked for after the window was shown or its frame was asked to change:
-    // for a while, and then until the window manager has framed it. A frame that changes later
-    // comes with a size the window manager chose (maximized, restored): it stays as it is.
-    if (FFrameSettled && FRefitTicks <= 0)
+    const QMargins live = FrameMargins();
+    if (!FMarginsMeasured || live == FMarginsUsed)
         return;
-    const auto live = TX11Window::FrameMargins(winId());
-    if (!live)
-        return;
-    auto* self = const_cast<TForm*>(this);
-    if (*live == FMarginsUsed) {
-        self->FFrameSettled = true;
-        return;
-    }
     // Maximized or full-screen, the window has the size and the frame its window manager gives
     // it; once restored, it comes back with the frame it had.
     if (TX11Window::SizedByWindowManager(winId()))
         return;
-    self->FFrameSettled = true;
+    auto* self = const_cast<TForm*>(this);
     if (FKeepClient || !FOuter.isValid()) {
-        self->FMarginsUsed = *live;
-        self->FOuter = geometry().marginsAdded(*live);
+        self->FMarginsUsed = live;
+        self->FOuter = ToDevice(geometry()).marginsAdded(live);
         return;
     }
-    self->PlaceOuter(FOuter, *live);
-}
-
-void TForm::ScheduleRefitCheck()
-{
-    if (FRefitCheckScheduled)
-        return;
-    FRefitCheckScheduled = true;
-    QTimer::singleShot(0, this, [this] {
-        FRefitCheckScheduled = false;
-        CheckRefit();
-    });
-}
-
-void TForm::StartRefit()
-{
-    FFrameSettled = false;
-    FRefitTicks = kRefitTicks;
-    FRefitTimer.start();
+    self->PlaceOuter(FOuter, live);
 }
 
 int TForm::Left() const
@@ -352,19 +389,31 @@ int TForm::Height() const
     return OuterRect().height();
 }
 
+int TForm::ClampCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, kMinCoordinate, kMaxCoordinate));
+}
+
+int TForm::ClampSize(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, 1, kMaxCoordinate));
+}
+
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
-    FPendingMove.reset();
-    const QRect wanted(left, top, width, height);
+    const QRect wanted(ClampCoordinate(left), ClampCoordinate(top), ClampSize(width), ClampSize(height));
     const QMargins m = FrameMargins();
     FKeepClient = false;
     // Placing a window where it already is asks nothing of the window manager.
-    if (wanted == FOuter && geometry().marginsAdded(m) == wanted && m == FMarginsUsed)
+    if (wanted == FOuter && m == FMarginsUsed && geometry() == LogicalClientFor(wanted, m))
         return;
     PlaceOuter(wanted, m);
-    if (isVisible())
-        StartRefit();
+}
+
+QRect TForm::LastKnownOuterRect() const
+{
+    return geometry().marginsAdded(FLastMargins);
 }
 
 int TForm::ClientWidth() const
@@ -484,17 +533,27 @@ void TForm::showEvent(QShowEvent* event)
         FShownOnce = true;
         if (FPosition == poScreenCenter) {
             if (QScreen* screen = QGuiApplication::primaryScreen()) {
-                const QRect area = screen->availableGeometry();
+                const QRect area = ToDevice(screen->availableGeometry());
                 const QRect outer = OuterRect();
-                SetBounds(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2,
-                          outer.width(), outer.height());
+                const QPoint topLeft(area.left() + (area.width() - outer.width()) / 2, area.top() + (area.height() - outer.height()) / 2);
+                if (FKeepClient) {
+                    // A form designed by its client size keeps it: the frame is not known yet, so
+                    // only the window moves and the frame, once measured, goes around the client.
+                    const QMargins m = FrameMargins();
+                    const QRect client = FromDevice(QRect(topLeft + QPoint(m.left(), m.top()), ToDevice(geometry()).size()));
+                    setGeometry(QRect(client.topLeft(), size()));
+                    FOuter = QRect(topLeft, outer.size());
+                    FMarginsUsed = m;
+                } else {
+                    SetBounds(topLeft.x(), topLeft.y(), outer.width(), outer.height());
+                }
             }
         }
     }
     if (!FTaskBarButton)
         ApplyTaskBarButton();
     TApplication::CallEvent(OnShow, this);
-    StartRefit();
+    FrameMayHaveChanged();
 }
 
 namespace {
@@ -687,39 +746,6 @@ void TForm::leaveEvent(QEvent* event)
 
 bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
 {
-    if (eventType == "xcb_generic_event_t" && HandleAllocated()) {
-        // However late the window manager frames the window, the client is fitted to the
-        // outer rectangle once it has: these are the events framing, moving, resizing or a
-        // new frame bring to the client window.
-        const auto* ev = static_cast<const xcb_generic_event_t*>(message);
-        const auto self = static_cast<xcb_window_t>(winId());
-        switch (ev->response_type & 0x7f) {
-        case XCB_REPARENT_NOTIFY:
-            if (reinterpret_cast<const xcb_reparent_notify_event_t*>(ev)->window == self)
-                ScheduleRefitCheck();
-            break;
-        case XCB_CONFIGURE_NOTIFY:
-            if (reinterpret_cast<const xcb_configure_notify_event_t*>(ev)->window == self)
-                ScheduleRefitCheck();
-            break;
-        case XCB_MAP_NOTIFY:
-            if (reinterpret_cast<const xcb_map_notify_event_t*>(ev)->window == self)
-                ScheduleRefitCheck();
-            break;
-        case XCB_EXPOSE:
-            if (reinterpret_cast<const xcb_expose_event_t*>(ev)->window == self)
-                ScheduleRefitCheck();
-            break;
-        case XCB_PROPERTY_NOTIFY: {
-            const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
-            if (p->window == self && p->atom == FrameExtentsAtom())
-                ScheduleRefitCheck();
-            break;
-        }
-        default:
-            break;
-        }
-    }
     if (eventType == "xcb_generic_event_t" && FPendingMove) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         // The window manager's answer to the move (or the server's, without one) comes after
@@ -729,6 +755,8 @@ bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
             static_cast<std::int32_t>(ev->full_sequence - FPendingMove->sequence) >= 0)
             FPendingMove.reset();
     }
+    if (eventType == "xcb_generic_event_t" && HandleAllocated())
+        NoteFrameEvent(message);
     if (eventType == "xcb_generic_event_t" && !ClientMessages().empty()) {
         const auto* ev = static_cast<const xcb_generic_event_t*>(message);
         if ((ev->response_type & 0x7f) == XCB_CLIENT_MESSAGE) {
@@ -746,6 +774,27 @@ bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* res
         }
     }
     return QWidget::nativeEvent(eventType, message, result);
+}
+
+void TForm::NoteFrameEvent(const void* xcbEvent)
+{
+    const auto& event = *static_cast<const xcb_generic_event_t*>(xcbEvent);
+    // The frame is learnt of from the window system's notices: a new parent (the window manager's
+    // frame), a mapping, the frame's extents as the window manager gives them. The window's own
+    // moves and resizes change no frame.
+    const auto own = static_cast<xcb_window_t>(winId());
+    const std::uint8_t type = event.response_type & 0x7f;
+    bool changed = false;
+    if (type == XCB_REPARENT_NOTIFY)
+        changed = reinterpret_cast<const xcb_reparent_notify_event_t&>(event).window == own;
+    else if (type == XCB_MAP_NOTIFY)
+        changed = reinterpret_cast<const xcb_map_notify_event_t&>(event).window == own;
+    else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto& p = reinterpret_cast<const xcb_property_notify_event_t&>(event);
+        changed = p.window == own && p.atom == FrameExtentsAtom() && p.atom != 0;
+    }
+    if (changed)
+        FrameMayHaveChanged();
 }
 
 bool TForm::event(QEvent* event)

@@ -2,7 +2,9 @@
 // A form: a top-level window with an optional main menu, a client area for its controls,
 // a window procedure for the layer's messages, modal showing and the close protocol.
 //
-// Left, Top, Width and Height of a form are its outer rectangle, frame included.
+// Left, Top, Width and Height of a form are its outer rectangle, frame included, in the window
+// system's pixels (as the screen's size and other programs' windows are given), whatever Qt's
+// scale: the form converts them to Qt's logical pixels and back in one place.
 
 #include "toolkit/WinControl.h"
 
@@ -60,11 +62,20 @@ public:
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // Sets the outer rectangle; every value is first held to what an X window can have (see
+    // ClampCoordinate and ClampSize), so that no sum of extreme values can overflow.
     void SetBounds(int left, int top, int width, int height) override;
     // On the screen a change of position only moves the window: the size it has stays, even
     // while the window manager is still answering an earlier change of size.
     void SetLeft(int value) override;
     void SetTop(int value) override;
+    // The nearest position an X window can have: the protocol's 16-bit range, -32768..32767.
+    static int ClampCoordinate(std::int64_t value);
+    // The nearest size an X window can have, 1..32767 (a window is never empty).
+    static int ClampSize(std::int64_t value);
+    // The outer rectangle as last known, without asking the window system (for a save after
+    // the connection to it was lost).
+    QRect LastKnownOuterRect() const;
     // Width of the client area.
     int ClientWidth() const;
     void SetClientWidth(int value);
@@ -146,22 +157,32 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The outer rectangle now (the client rectangle grown by the frame); after a move not yet
-    // answered, at the place asked for.
+    // The outer rectangle now (the client rectangle grown by the frame), in the window system's
+    // pixels; after a move not yet answered, at the place asked for.
     QRect OuterRect() const;
     // Moves the shown window on X11 without asking for any size; false when it is not shown
     // there (the caller sets the bounds instead).
     bool MoveShown(std::optional<int> left, std::optional<int> top);
+    // A rectangle in Qt's logical pixels in the window system's pixels, and back.
+    QRect ToDevice(const QRect& logical) const;
+    QRect FromDevice(const QRect& device) const;
+    // The client rectangle in logical pixels that puts the outer rectangle outer (window-system
+    // pixels) where it is wanted with the frame m, as near as logical pixels allow.
+    QRect LogicalClientFor(const QRect& outer, const QMargins& m) const;
+    // The screen in the window system's pixels.
+    QRect ScreenRect() const;
     // The frame around the client window: measured on the display when shown, else the last one seen.
     QMargins FrameMargins() const;
     // Puts the client rectangle where the outer rectangle outer leaves it, with the frame m.
     void PlaceOuter(const QRect& outer, const QMargins& m);
     // Fits the client again when the frame changed since the outer rectangle was set.
     void CheckRefit() const;
-    void StartRefit();
-    // Looks at the frame again once the events at hand are handled: the window manager has
-    // framed, moved or resized the window, or changed its frame.
-    void ScheduleRefitCheck();
+    // The frame is to be measured again, and the client fitted to it after the current events.
+    void FrameMayHaveChanged();
+    // Runs CheckRefit once, shortly after the last of a burst of frame notices.
+    void QueueRefit();
+    // Looks at one of the window system's notices (an xcb event) for a change to the frame.
+    void NoteFrameEvent(const void* xcbEvent);
     void ApplyWindowFlags();
     void LayoutClient();
     void ApplyTaskBarButton();
@@ -189,19 +210,17 @@ private:
     mutable QMargins FMarginsUsed;
     mutable QMargins FLastMargins;
     bool FKeepClient = false;
-    // A move asked of the window manager and not yet answered: the outer position asked for,
-    // and the request's sequence number on Qt's connection.
+    mutable bool FMarginsStale = true;     // the frame must be measured before it is used
+    mutable bool FMarginsMeasured = false; // FLastMargins was measured, not guessed
+    QTimer FRefitTimer;                    // one shot, restarted by each notice of a frame change
+    // A move asked of the window manager and not yet answered: the outer position asked for
+    // (window-system pixels), and the request's sequence number on Qt's connection.
     struct TPendingMove {
         std::optional<int> left;
         std::optional<int> top;
         std::uint32_t sequence = 0;
     };
     std::optional<TPendingMove> FPendingMove;
-    bool FRefitCheckScheduled = false;
-    // The frame looked for since the last StartRefit has been seen.
-    mutable bool FFrameSettled = true;
-    QTimer FRefitTimer;
-    int FRefitTicks = 0;
 
     // A drag on the sizing border done by hand (without a window manager).
     Qt::Edges FSizingDrag;

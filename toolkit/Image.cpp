@@ -17,6 +17,11 @@ void TImage::SetPicture(const QPixmap& picture)
     FLabel->setPixmap(picture);
 }
 
+QPixmap TImage::Picture() const
+{
+    return FLabel->pixmap();
+}
+
 void TImage::SetStretch(bool value)
 {
     FStretch = value;

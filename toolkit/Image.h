@@ -17,6 +17,8 @@ public:
 
     // Shows a picture.
     void SetPicture(const QPixmap& picture);
+    // The picture shown.
+    QPixmap Picture() const;
     // Whether the picture is scaled to the control.
     bool Stretch() const { return FStretch; }
     void SetStretch(bool value);

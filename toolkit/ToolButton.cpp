@@ -96,7 +96,8 @@ void TToolButton::Click()
 
 int TToolButton::CaptionWidth() const
 {
-    return FButton->fontMetrics().horizontalAdvance(FCaption) + (FImageIndex >= 0 ? 28 : 12);
+    const QString arrow = FStyle == tbsDropDown ? QStringLiteral(" \u25BE") : QString();
+    return FButton->fontMetrics().horizontalAdvance(FCaption + arrow) + (FImageIndex >= 0 ? 28 : 12);
 }
 
 void TToolButton::UpdateButton()
@@ -111,7 +112,9 @@ void TToolButton::UpdateButton()
     if (bar && bar->Images())
         FButton->setIconSize(QSize(bar->Images()->Width(), bar->Images()->Height()));
     const bool captions = (bar && bar->ShowCaptions()) || icon.isNull();
-    FButton->setText(captions ? FCaption : QString());
+    // A drop-down button says so with a small arrow after its caption.
+    const QString arrow = FStyle == tbsDropDown ? QStringLiteral(" \u25BE") : QString();
+    FButton->setText(captions ? FCaption + arrow : QString());
     FButton->setToolButtonStyle(captions && !icon.isNull() ? Qt::ToolButtonTextBesideIcon
                                 : captions                 ? Qt::ToolButtonTextOnly
                                                            : Qt::ToolButtonIconOnly);

@@ -47,6 +47,17 @@ std::uint32_t TX11Window::Atom(const char* name)
     return reply ? reply->atom : 0;
 }
 
+std::optional<QSize> TX11Window::RootSize()
+{
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return std::nullopt;
+    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, RootOf(c)), nullptr));
+    if (!g)
+        return std::nullopt;
+    return QSize(g->width, g->height);
+}
+
 bool TX11Window::IsMapped(std::uint64_t window)
 {
     xcb_connection_t* c = Connection();
@@ -54,6 +65,22 @@ bool TX11Window::IsMapped(std::uint64_t window)
         return false;
     auto attr = Wrap(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, static_cast<xcb_window_t>(window)), nullptr));
     return attr && attr->map_state != XCB_MAP_STATE_UNMAPPED;
+}
+
+bool TX11Window::IsManaged(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window)
+        return false;
+    // A window manager marks the windows it manages with WM_STATE Normal (1) or Iconic (3); a
+    // withdrawn window has none, or Withdrawn (0).
+    const xcb_atom_t wmState = Atom("WM_STATE");
+    auto reply = Wrap(
+        xcb_get_property_reply(c, xcb_get_property(c, 0, static_cast<xcb_window_t>(window), wmState, wmState, 0, 2), nullptr));
+    if (!reply || reply->format != 32 || xcb_get_property_value_length(reply.get()) < 4)
+        return false;
+    const auto state = *static_cast<const std::uint32_t*>(xcb_get_property_value(reply.get()));
+    return state == 1 || state == 3;
 }
 
 std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
@@ -75,6 +102,19 @@ std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
             break;
         frame = tree->parent;
     }
+    if (frame == w)
+        return QMargins();
+    // A window manager that says how wide its frame is (left, right, top, bottom) is believed:
+    // its frame may not have caught up with a change of the window's size yet.
+    static const xcb_atom_t extentsAtom = Atom("_NET_FRAME_EXTENTS");
+    if (extentsAtom) {
+        auto extents = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, extentsAtom, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+        if (extents && extents->format == 32 && xcb_get_property_value_length(extents.get()) == 16) {
+            const auto* e = static_cast<const std::uint32_t*>(xcb_get_property_value(extents.get()));
+            if (e[0] < 10000 && e[1] < 10000 && e[2] < 10000 && e[3] < 10000)
+                return QMargins(static_cast<int>(e[0]), static_cast<int>(e[2]), static_cast<int>(e[1]), static_cast<int>(e[3]));
+        }
+    }
     auto client = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
     auto outer = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, frame), nullptr));
     auto origin = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, RootOf(c), 0, 0), nullptr));
@@ -86,12 +126,11 @@ std::optional<QMargins> TX11Window::FrameMargins(std::uint64_t window)
     const int outerHeight = outer->height + 2 * outer->border_width;
     const int left = origin->dst_x - outerLeft;
     const int top = origin->dst_y - outerTop;
-    const QMargins margins(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
-    // Read while the window manager is resizing the frame and the client one after the other,
-    // the two can disagree: no frame is smaller than its client.
-    if (margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0)
+    const QMargins m(left, top, outerWidth - left - client->width, outerHeight - top - client->height);
+    // A frame caught while it is being resized around the window says nothing.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
         return std::nullopt;
-    return margins;
+    return m;
 }
 
 void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
@@ -102,8 +141,9 @@ void TX11Window::SetNetWmState(std::uint64_t window, const char* state, bool on)
     const auto w = static_cast<xcb_window_t>(window);
     const xcb_atom_t netWmState = Atom("_NET_WM_STATE");
     const xcb_atom_t stateAtom = Atom(state);
-    if (IsMapped(window)) {
-        // A mapped window belongs to its window manager, which is asked by a client message (EWMH).
+    if (IsMapped(window) || IsManaged(window)) {
+        // A mapped window, and a minimised one, belong to the window manager, which is asked by a
+        // client message (EWMH); a write of the property would race the manager's own writes.
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
         ev.response_type = XCB_CLIENT_MESSAGE;

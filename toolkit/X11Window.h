@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,12 @@ public:
     static std::uint32_t Atom(const char* name);
     // The frame a window manager put around the window, while the window is viewable.
     static std::optional<QMargins> FrameMargins(std::uint64_t window);
+    // The size of the root window (the whole screen) in its own pixels.
+    static std::optional<QSize> RootSize();
     // True while the window is mapped (it may still wait for its window manager).
     static bool IsMapped(std::uint64_t window);
+    // True while a window manager manages the window (WM_STATE Normal or Iconic), minimised included.
+    static bool IsManaged(std::uint64_t window);
     // Adds or removes an EWMH state (such as "_NET_WM_STATE_SKIP_TASKBAR") on one of our windows.
     static void SetNetWmState(std::uint64_t window, const char* state, bool on);
     // Asks the window manager to activate the window (raise it, give it the focus, bring it back
@@ -29,8 +34,8 @@ public:
     // Asks for the window's client to be moved to x and/or y (root coordinates), its size left
     // as it is; the sequence number of the request, 0 without X11.
     static std::uint32_t Move(std::uint64_t window, std::optional<int> x, std::optional<int> y);
-    // True while the window manager holds the window maximized (either way) or full-screen.
-    static bool SizedByWindowManager(std::uint64_t window);
     // Asks for the window's client rectangle (root coordinates) to be this one.
     static void Configure(std::uint64_t window, const QRect& client);
+    // True while the window manager holds the window maximized (either way) or full-screen.
+    static bool SizedByWindowManager(std::uint64_t window);
 };

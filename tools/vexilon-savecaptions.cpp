@@ -5,9 +5,10 @@
 // Vexilon writes a form's dump (one "Form.Component.Caption=text" line per control) when
 // the form's window gets the client message WM_SAVECAPTIONS. It writes it to the file whose
 // path is the first word of the pointer file /etc/Vexilon.tmp, which only an administrator
-// can write. Each form rewrites that file, so this command asks one form at a time, waits
+// can write. Each form replaces that file, so this command asks one form at a time, waits
 // for its dump and at the end leaves the dumps of all the forms asked, one after the other,
-// in that file. With no FORM it asks every form it finds (FMain, FOptions, FAbout,
+// in that file. Like Vexilon it writes only a regular file of its user, replaced in one
+// piece: a link, a folder, a special file or another user's file there is left alone. With no FORM it asks every form it finds (FMain, FOptions, FAbout,
 // FListOfRealWindows); --list only lists them. --pointer names another pointer file (for
 // test builds of Vexilon that read theirs elsewhere).
 //
@@ -15,6 +16,7 @@
 // saved as UTF-16 little-endian with a byte-order mark, beside the executable with the
 // extension ".properties".
 
+#include "settings/WholeFile.h"
 #include "winsys/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
@@ -25,8 +27,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -78,35 +81,61 @@ void FindForms(xcb_connection_t* c, xcb_window_t w, xcb_atom_t property, int dep
     }
 }
 
-std::string ReadFile(const std::string& path)
+// Which file stands at a path: a new dump is a new file put in place of the old one.
+struct FileIdentity {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity IdentityOf(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return FileIdentity{};
+    return FileIdentity{true, st.st_dev, st.st_ino};
+}
+
+// An empty string when the target may be written, else why not.
+std::string RefusalFor(const std::string& target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0)
+        return std::string();
+    if (S_ISLNK(st.st_mode))
+        return "a symbolic link";
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? "a folder" : "a special file";
+    if (st.st_uid != ::geteuid())
+        return "another user's file";
+    return std::string();
 }
 
 // The dump's target: the first word of the pointer file, or "" when there is none.
 std::string DumpTarget(const std::string& pointer)
 {
-    std::ifstream in(pointer);
+    std::istringstream in(ReadWholeFile(pointer).Text);
     std::string word;
     in >> word;
     return word;
 }
 
-// Waits until the target holds a whole dump of form (its first line, then no more change).
-bool WaitForDump(const std::string& target, const std::string& form, std::string& dump)
+// Waits until a file other than the one seen before the request stands at the target and
+// holds a dump of form (the first line says which form wrote it).
+bool WaitForDump(const std::string& target, const FileIdentity& before, const std::string& form, std::string& dump)
 {
     const std::string first = form + ".Caption=";
-    std::string last;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        const std::string now = ReadFile(target);
-        if (!now.empty() && now == last && now.compare(0, first.size(), first) == 0 && now.back() == '\n') {
-            dump = now;
+        if (IdentityOf(target) == before || !RefusalFor(target).empty())
+            continue;
+        const TFileText now = ReadWholeFile(target);
+        if (now.Error == 0 && now.Text.compare(0, first.size(), first) == 0 && !now.Text.empty() && now.Text.back() == '\n') {
+            dump = now.Text;
             return true;
         }
-        last = now;
     }
     return false;
 }
@@ -173,7 +202,13 @@ int main(int argc, char** argv)
     if (target.empty()) {
         std::cerr << "vexilon-savecaptions: " << pointer
                   << " names no file; an administrator writes the dump's path into it, for example:\n"
-                  << "  echo /tmp/vexilon-captions.txt | sudo tee " << pointer << "\n";
+                  << "  echo ~/vexilon-captions.txt | sudo tee " << pointer << "\n";
+        xcb_disconnect(c);
+        return 1;
+    }
+
+    if (const std::string refusal = RefusalFor(target); !refusal.empty()) {
+        std::cerr << "vexilon-savecaptions: " << target << " is " << refusal << "; it is left alone\n";
         xcb_disconnect(c);
         return 1;
     }
@@ -181,8 +216,7 @@ int main(int argc, char** argv)
     std::string all;
     int status = 0;
     for (const Form& f : forms) {
-        // An empty target first, so that the wait sees this form's dump and not an older one.
-        std::ofstream(target, std::ios::binary | std::ios::trunc).close();
+        const FileIdentity before = IdentityOf(target);
         xcb_client_message_event_t ev;
         std::memset(&ev, 0, sizeof ev);
         ev.response_type = XCB_CLIENT_MESSAGE;
@@ -192,7 +226,7 @@ int main(int argc, char** argv)
         xcb_send_event(c, 0, f.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
         xcb_flush(c);
         std::string dump;
-        if (WaitForDump(target, f.name, dump)) {
+        if (WaitForDump(target, before, f.name, dump)) {
             all += dump;
             std::printf("%s: %zu lines\n", f.name.c_str(), static_cast<std::size_t>(std::count(dump.begin(), dump.end(), '\n')));
         } else {
@@ -200,8 +234,13 @@ int main(int argc, char** argv)
             status = 1;
         }
     }
-    std::ofstream(target, std::ios::binary | std::ios::trunc) << all;
-    std::printf("dump written to %s\n", target.c_str());
     xcb_disconnect(c);
+    if (!ReplaceWholeFile(target, all, TLinkPolicy::Refuse)) {
+        const std::string refusal = RefusalFor(target);
+        std::cerr << "vexilon-savecaptions: cannot write " << target << (refusal.empty() ? "" : ", which is now " + refusal)
+                  << "\n";
+        return 1;
+    }
+    std::printf("dump written to %s\n", target.c_str());
     return status;
 }

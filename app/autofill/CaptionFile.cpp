@@ -1,5 +1,10 @@
 #include "app/autofill/CaptionFile.h"
 
+#include "settings/WholeFile.h"
+
+#include <cerrno>
+#include <iostream>
+
 namespace {
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -52,23 +57,24 @@ std::string TCaptionFile::ToUtf8(const std::u16string& units)
     return out;
 }
 
-std::vector<std::string> TCaptionFile::ReadLines(std::FILE* file)
+std::vector<std::string> TCaptionFile::LinesOf(std::string_view bytes)
 {
     std::vector<std::string> lines;
     // The first two bytes are meant for the byte-order mark; whatever they hold is dropped.
-    if (std::fgetc(file) == EOF || std::fgetc(file) == EOF)
+    if (bytes.size() < 2)
         return lines;
+    std::size_t at = 2;
     bool end = false;
     while (!end) {
         std::u16string piece;
         while (piece.size() < MaxLineUnits) {
-            const int lo = std::fgetc(file);
-            const int hi = lo == EOF ? EOF : std::fgetc(file);
-            if (hi == EOF) {
+            if (bytes.size() - at < 2) {
                 end = true;  // a trailing odd byte is ignored
                 break;
             }
-            const auto unit = static_cast<char16_t>(lo | (hi << 8));
+            const auto unit = static_cast<char16_t>(static_cast<unsigned char>(bytes[at]) |
+                                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
+            at += 2;
             piece += unit;
             if (unit == u'\n')
                 break;
@@ -88,12 +94,13 @@ std::vector<std::string> TCaptionFile::ReadLines(std::FILE* file)
 
 std::vector<std::string> TCaptionFile::ReadLines(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const TFileText file = ReadWholeFile(path);
+    if (file.Error != 0) {
+        if (file.Error != ENOENT)
+            std::cerr << "vexilon: " << path << ": " << DescribeReadError(file.Error) << "; captions not read\n";
         return {};
-    std::vector<std::string> lines = ReadLines(file);
-    std::fclose(file);
-    return lines;
+    }
+    return LinesOf(file.Text);
 }
 
 std::optional<TCaptionLine> TCaptionFile::Parse(const std::string& line)

@@ -3,9 +3,9 @@
 // UTF-16 little-endian text after a 2-byte prefix, read into 8-bit lines of this system's
 // code page (UTF-8).
 
-#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // One parsed line; an empty Component names the form itself.
@@ -24,10 +24,12 @@ public:
     // Longest converted line in bytes; a longer one is skipped.
     static constexpr std::size_t MaxLineBytes = 1023;
 
-    // The lines of an open file (the prefix is dropped here), converted and with CR and LF
-    // taken off their ends; empty lines and lines too long after conversion are left out.
-    static std::vector<std::string> ReadLines(std::FILE* file);
-    // The lines of the file at path, or none when it cannot be opened.
+    // The lines of a caption file's bytes (the prefix is dropped here), converted and with CR
+    // and LF taken off their ends; empty lines and lines too long after conversion are left out.
+    static std::vector<std::string> LinesOf(std::string_view bytes);
+    // The lines of the file at path; none when it is missing, and none with one line on
+    // standard error when it is no regular file, is longer than kMaxWholeFileBytes or cannot
+    // be read. It is opened without blocking, so a FIFO or a device there never stalls a form.
     static std::vector<std::string> ReadLines(const std::string& path);
     // Splits a line into form, component, property and value; none for a line without "=" or ".".
     static std::optional<TCaptionLine> Parse(const std::string& line);

@@ -3,9 +3,14 @@
 #include "app/autofill/CaptionFile.h"
 #include "app/autofill/CaptionPointer.h"
 
+#include "settings/FileNames.h"
+#include "settings/WholeFile.h"
+#include "toolkit/Application.h"
 #include "toolkit/PublishedProperties.h"
 #include "toolkit/WinControl.h"
-#include "settings/FileNames.h"
+
+#include <cctype>
+#include <iostream>
 
 namespace {
 
@@ -17,12 +22,26 @@ QString ControlText(QWidget* w)
     return QString();
 }
 
+// The first word of the pointer file (at most 1023 bytes of it), or "" when there is none.
+std::string FirstWord(const std::string& text)
+{
+    std::size_t begin = 0;
+    while (begin < text.size() && std::isspace(static_cast<unsigned char>(text[begin])))
+        ++begin;
+    std::size_t end = begin;
+    while (end < text.size() && end - begin < 1023 && !std::isspace(static_cast<unsigned char>(text[end])))
+        ++end;
+    return text.substr(begin, end - begin);
+}
+
 }  // namespace
 
 TFAutoFill::TFAutoFill(QObject* Owner, const QString& name) : TForm(Owner, name)
 {
     RegisterClientMessage("WM_SAVECAPTIONS", WM_SAVECAPTIONS);
     SetCaption(QStringLiteral("FAutoFill"));
+    FSaveCaptionsTimer.setSingleShot(true);
+    connect(&FSaveCaptionsTimer, &QTimer::timeout, this, [this] { TApplication::Guard([this] { SaveCaptionsTimerTimer(); }); });
 }
 
 TFAutoFill::~TFAutoFill() = default;
@@ -39,10 +58,24 @@ std::string TFAutoFill::CaptionPointerFileName()
 
 void TFAutoFill::Dispatch(TMessage& Message)
 {
-    if (Message.Msg == WM_SAVECAPTIONS)
-        WMSaveCaptions();
-    else
+    if (Message.Msg == WM_SAVECAPTIONS) {
+        // Only the time is noted here, so that a flood of messages costs next to nothing.
+        FLastSaveCaptionsMessage = std::chrono::steady_clock::now();
+        if (!FSaveCaptionsTimer.isActive())
+            FSaveCaptionsTimer.start(kSaveCaptionsQuiet);
+    } else {
         TForm::Dispatch(Message);
+    }
+}
+
+void TFAutoFill::SaveCaptionsTimerTimer()
+{
+    const auto quietFor = std::chrono::steady_clock::now() - FLastSaveCaptionsMessage;
+    if (quietFor < kSaveCaptionsQuiet) {
+        FSaveCaptionsTimer.start(std::chrono::ceil<std::chrono::milliseconds>(kSaveCaptionsQuiet - quietFor));
+        return;
+    }
+    WMSaveCaptions();
 }
 
 void TFAutoFill::LoadCaptions()
@@ -70,20 +103,26 @@ void TFAutoFill::LoadCaptions(const std::string& path)
 
 void TFAutoFill::WMSaveCaptions()
 {
-    std::FILE* pointer = std::fopen(CaptionPointerFileName().c_str(), "r");
-    if (!pointer)
+    const TFileText pointer = ReadWholeFile(CaptionPointerFileName());
+    if (pointer.Error != 0)
         return;
-    char target[1024];
-    const bool named = std::fscanf(pointer, "%1023s", target) == 1;
-    std::fclose(pointer);
-    if (!named)
+    const std::string target = FirstWord(pointer.Text);
+    if (target.empty())
         return;
-    std::FILE* file = std::fopen(target, "wb");
+    // The dump is made in memory and replaces the target in one piece.
+    char* bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE* file = open_memstream(&bytes, &size);
     if (!file)
         return;
     std::fprintf(file, "%s.Caption=%s\n", Name().toUtf8().constData(), Caption().toUtf8().constData());
     SaveControlCaptions(this, file, false);
     std::fclose(file);
+    const std::string dump(bytes, size);
+    std::free(bytes);
+    if (!ReplaceWholeFile(target, dump, TLinkPolicy::Refuse))
+        std::cerr << "vexilon: caption dump not written to " << target
+                  << ": it cannot be written, or is a link, a folder, a special file or another user's file\n";
 }
 
 void TFAutoFill::SaveControlCaptions(QWidget* Control, std::FILE* File, bool WriteLine)

@@ -14,8 +14,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,6 +85,7 @@ void TVDesktops::AskForWorkspaces()
         FWorkspaces->RequestCount(cells);
     FCountPending = FWorkspaces->Count() < cells;
     FAskedAt = std::chrono::steady_clock::now();
+    FLastActivity = FWorkspaces->Activity();
     // The screen already shows one of the workspaces: that one is the current desktop.
     const int current = FWorkspaces->Current();
     if (current >= 0 && current < cells)
@@ -96,7 +99,6 @@ void TVDesktops::EnterWorkspaces(WorkspaceSystem* workspaces)
     for (TVDesktop* d : FVDesktopList)
         d->ClearWindows();
     FPinned.clear();
-    FOwnPinned.clear();
     FWorkspaces = workspaces;
     AskForWorkspaces();
 }
@@ -108,7 +110,6 @@ void TVDesktops::LeaveWorkspaces()
     FWorkspaces = nullptr;
     FCountPending = false;
     FPinned.clear();
-    FOwnPinned.clear();
     if (!FVDesktopList.empty())
         FCurrentVDesktop = FVDesktopList.front();
 }
@@ -136,12 +137,16 @@ bool TVDesktops::RefreshWorkspaces()
     WS().EnumWindows(&TVDesktops::WorkspaceWindowProc, reinterpret_cast<LPARAM>(this));
     // Windows that are gone are forgotten.
     std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
-    std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
     if (FCountPending) {
+        if (FWorkspaces->Activity() != FLastActivity) {
+            // Still at work: the second counts from its last sign of life.
+            FLastActivity = FWorkspaces->Activity();
+            FAskedAt = std::chrono::steady_clock::now();
+        }
         if (FWorkspaces->Count() >= cells) {
             FCountPending = false;
         } else if (std::chrono::steady_clock::now() - FAskedAt >= FCountWait) {
-            // The manager did not give a workspace to every desktop: every window to the
+            // The manager did not give a workspace to every desktop within a second of quiet: every window to the
             // workspace the user sees, and hiding and showing window by window from now on.
             GatherOnWorkspace(std::max(0, std::min(current, FWorkspaces->Count() - 1)));
             FRefusedBy = FWorkspaces;
@@ -165,8 +170,9 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     FSeen.insert(h);
     const int at = FWorkspaces->WorkspaceOf(h);
     if (WS().IsOwnWindow(h)) {
-        // The grid itself and its dialogs are seen on every workspace.
-        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace && FOwnPinned.insert(h).second)
+        // The grid itself and its dialogs are seen on every workspace; asked again when the
+        // manager took one anew (a window shown again is managed anew, on the current workspace).
+        if (at >= 0)
             FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         return;
     }
@@ -174,10 +180,13 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
         return;
     const bool movable = IsWindowMovable(h);
     if (FPinned.count(h)) {
-        // Made sticky here because it was unmovable: back to the screen the user sees once it no longer is.
+        // Made sticky here because it was unmovable: back to the screen the user sees once it
+        // no longer is; sticky again if the manager took it anew.
         if (movable) {
             FWorkspaces->MoveTo(h, FWorkspaces->Current());
             FPinned.erase(h);
+        } else if (at >= 0) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         }
         return;
     }
@@ -191,6 +200,13 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     if (at < 0 || at >= static_cast<int>(FVDesktopList.size()))
         return;
     FVDesktopList[static_cast<std::size_t>(at)]->FWindows.push_front(new TVWindow(h));
+}
+
+void TVDesktops::PinOwnWindows()
+{
+    for (HWND h : WS().TopLevels())
+        if (WS().IsOwnWindow(h) && FWorkspaces->WorkspaceOf(h) >= 0)
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
 }
 
 void TVDesktops::DropDuplicatesOfCurrent()
@@ -260,8 +276,8 @@ TVDesktop* TVDesktops::VDesktopAt(int X, int Y) const
         return nullptr;
     const int cols = GridCols();
     const int rows = GridRows();
-    const int cellWidth = width() / cols;
-    const int cellHeight = height() / rows;
+    const int cellWidth = GridWidth() / cols;
+    const int cellHeight = GridHeight() / rows;
     // Points left of or above the grid (seen while the mouse is held) lie in no desktop.
     if (cellWidth <= 0 || cellHeight <= 0 || X < 0 || Y < 0)
         return nullptr;
@@ -284,7 +300,10 @@ void TVDesktops::SwitchTo(TVDesktop* D)
     if (!D || D == FCurrentVDesktop)
         return;
     if (FWorkspaces) {
-        // One request: the window manager hides and shows the windows itself.
+        // One request: the window manager hides and shows the windows itself. The program's
+        // own windows that came since the last refresh are made sticky first, so that the
+        // grid stays on the screen whatever the timing.
+        PinOwnWindows();
         FCurrentVDesktop = D;
         FWorkspaces->SwitchTo(IndexOf(D), FInputTime);
     } else {
@@ -412,17 +431,29 @@ void TVDesktops::Paint()
 {
     // A new picture of the control's size at every paint; without a surface nothing is drawn
     // and the control keeps what it shows.
-    TQtCanvas offscreen(width(), height());
+    // The picture is made in the screen's pixels, so the miniatures are exact at every scale.
+    const int w = GridWidth();
+    const int h = GridHeight();
+    FPaintedKey = PictureKey();
+    TQtCanvas offscreen(w, h);
     if (!offscreen.HasSurface() || FVDesktopList.empty())
         return;
     try {
         for (TVDesktop* d : FVDesktopList)
-            d->Draw(offscreen, width(), height(), GridCols(), GridRows(), d == FCurrentVDesktop);
+            d->Draw(offscreen, w, h, GridCols(), GridRows(), d == FCurrentVDesktop);
         DrawMarks(offscreen);
         offscreen.Finish();
-        TQtCanvas control(this);
-        const TRect client{0, 0, width(), height()};
-        control.CopyRect(client, offscreen, client);
+        if (devicePixelRatioF() == 1.0) {
+            TQtCanvas control(this);
+            const TRect client{0, 0, w, h};
+            control.CopyRect(client, offscreen, client);
+        } else {
+            QImage picture = offscreen.Image();
+            picture.setDevicePixelRatio(devicePixelRatioF());
+            QPainter control(this);
+            control.setCompositionMode(QPainter::CompositionMode_Source);
+            control.drawImage(QPoint(0, 0), picture);
+        }
     } catch (...) {
         // A failed paint leaves the control as it was; the next paint tries again.
     }
@@ -442,7 +473,7 @@ void TVDesktops::MouseDown(TMouseButton, TShiftState Shift, int X, int Y)
         SetScreenCursor(crDefault);
         CancelDrag();
         if (FMenu)
-            FMenu->popup(mapToGlobal(QPoint(X, Y)));
+            FMenu->popup(mapToGlobal(FromGridPoint(QPoint(X, Y))));
         return;
     }
     if (Shift & DesktopSwitchButton) {
@@ -496,7 +527,7 @@ void TVDesktops::HintTimerTimer(QObject*)
 {
     FHintTimer->SetEnabled(false);
     const QPoint cursor = QCursor::pos();
-    const QPoint p = mapFromGlobal(cursor);
+    const QPoint p = ToGridPoint(mapFromGlobal(QPointF(cursor)));
     // At most one hint: a new one replaces whatever is still shown.
     HideHint();
     if (TVWindow* w = VWindowAt(p.x(), p.y())) {
@@ -567,7 +598,7 @@ void TVDesktops::mousePressEvent(QMouseEvent* event)
 {
     // On X11, Qt gives a press the server's time: the window manager orders requests by it.
     FInputTime = static_cast<std::uint32_t>(event->timestamp());
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseDown(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }
 
@@ -579,13 +610,13 @@ void TVDesktops::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TVDesktops::mouseMoveEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseMove(ShiftStateOf(*event), p.x(), p.y());
 }
 
 void TVDesktops::mouseReleaseEvent(QMouseEvent* event)
 {
-    const QPoint p = event->position().toPoint();
+    const QPoint p = ToGridPoint(event->position());
     MouseUp(MouseButtonOf(event->button()), ShiftStateOf(*event), p.x(), p.y());
 }
 
@@ -601,6 +632,68 @@ void TVDesktops::leaveEvent(QEvent*)
     TMessage message;
     message.Msg = CM_MOUSELEAVE;
     Dispatch(message);
+}
+
+namespace {
+
+void Mix(std::size_t& key, std::uint64_t value)
+{
+    key ^= std::hash<std::uint64_t>()(value) + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+}
+
+}  // namespace
+
+std::size_t TVDesktops::PictureKey() const
+{
+    std::size_t key = 0;
+    for (const long long v : {static_cast<long long>(GridWidth()), static_cast<long long>(GridHeight()),
+                              static_cast<long long>(GridCols()), static_cast<long long>(GridRows()),
+                              static_cast<long long>(IndexOf(FCurrentVDesktop)), static_cast<long long>(IndexOf(FDropTarget)),
+                              static_cast<long long>(hasFocus() ? FFocusIndex : -2), static_cast<long long>(Options->SimpleDraw),
+                              static_cast<long long>(Options->ActiveVDesktopRectagle), static_cast<long long>(Options->NonActiveVDesktopRectagle),
+                              static_cast<long long>(Options->VDesktopBackground), static_cast<long long>(Options->VWindowRectangle),
+                              static_cast<long long>(Options->VWindowBackground), static_cast<long long>(palette().cacheKey()),
+                              static_cast<long long>(WS().GetSystemMetrics(SM_CXSCREEN)),
+                              static_cast<long long>(WS().GetSystemMetrics(SM_CYSCREEN))})
+        Mix(key, static_cast<std::uint64_t>(v));
+    for (const TVDesktop* d : FVDesktopList) {
+        Mix(key, d->FWindows.size());
+        for (const TVWindow* w : d->FWindows) {
+            const TRect r = w->GetRect();
+            Mix(key, w->Handle().id);
+            Mix(key, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.Left)) << 32) | static_cast<std::uint32_t>(r.Top));
+            Mix(key, (static_cast<std::uint64_t>(static_cast<std::uint32_t>(r.Right)) << 32) | static_cast<std::uint32_t>(r.Bottom));
+        }
+    }
+    return key;
+}
+
+void TVDesktops::UpdateIfChanged()
+{
+    if (PictureKey() != FPaintedKey)
+        update();
+}
+
+int TVDesktops::GridWidth() const
+{
+    return qRound(width() * devicePixelRatioF());
+}
+
+int TVDesktops::GridHeight() const
+{
+    return qRound(height() * devicePixelRatioF());
+}
+
+QPoint TVDesktops::ToGridPoint(const QPointF& logical) const
+{
+    const qreal s = devicePixelRatioF();
+    return QPoint(static_cast<int>(std::floor(logical.x() * s)), static_cast<int>(std::floor(logical.y() * s)));
+}
+
+QPoint TVDesktops::FromGridPoint(const QPoint& grid) const
+{
+    const qreal s = devicePixelRatioF();
+    return QPoint(qRound(grid.x() / s), qRound(grid.y() / s));
 }
 
 void TVDesktops::SetDropTarget(TVDesktop* D)

@@ -2,6 +2,9 @@
 // The grid control: all virtual desktops, the current one, switching and moving windows,
 // painting, the mouse, the status text and the hints.
 //
+// Client points of the grid, its cells and its picture are in the screen's own pixels (Qt's
+// logical pixels times the scale), converted where Qt's events and painter meet them.
+//
 // What the main window hooks into:
 // - StatusText() / StatusTextChanged: the text for the first panel of its status bar, the
 //   title and class of the window under the pointer. It is another program's text: show it
@@ -58,6 +61,11 @@ public:
     // Refreshes the current desktop from the windows visible now; on workspaces, every
     // desktop from the workspaces its windows are on, and the current one from the manager's.
     void RefreshCurrentVDesktop();
+    // Repaints the grid when what it shows differs from its last picture (after a refresh).
+    void UpdateIfChanged();
+    // A digest of everything the picture shows: size, layout, colours, the current, focused and
+    // target desktops, and every miniature's window and rectangle.
+    std::size_t PictureKey() const;
     // Shows the windows of every desktop but the current one (before the program ends); on
     // workspaces, moves them to the current one and takes back what the program made sticky.
     void RestoreHiddenWindows();
@@ -167,6 +175,13 @@ private:
     void StartHintTimer();
     // Ends a drag without a move; an object that no list holds any more goes with it.
     void CancelDrag();
+    // The grid's size in the screen's pixels (Qt's logical pixels times the scale): the unit of
+    // the picture, of the cell layout and of every client point the grid's functions take.
+    int GridWidth() const;
+    int GridHeight() const;
+    // A point in Qt's logical pixels in the grid's unit, and back.
+    QPoint ToGridPoint(const QPointF& logical) const;
+    QPoint FromGridPoint(const QPoint& grid) const;
     // Highlights the desktop a drop would go to (null for none), repainting when it changed.
     void SetDropTarget(TVDesktop* D);
     // Moves the focus frame by whole cells, stopping at the grid's edges.
@@ -189,6 +204,8 @@ private:
     static BOOL WorkspaceWindowProc(HWND hWnd, LPARAM lParam);
     // Files one top-level window under its workspace's desktop, or makes it sticky.
     void TakeWorkspaceWindow(HWND hWnd);
+    // Puts the program's own windows that are on one workspace only on every workspace.
+    void PinOwnWindows();
     // Takes windows that appeared on the current desktop out of the other desktops' lists.
     void DropDuplicatesOfCurrent();
 
@@ -204,14 +221,15 @@ private:
     QString FStatusText;
     TVDesktop* FDropTarget = nullptr;
     int FFocusIndex = -1;
+    std::size_t FPaintedKey = 0;  // PictureKey() of the last picture painted
 
     WorkspaceSystem* FWorkspaces = nullptr;      // the manager's workspaces, while in use
     WorkspaceSystem* FRefusedBy = nullptr;       // workspaces that did not give the count; not used again until a rebuild
     bool FCountPending = false;                  // asked for more workspaces than the manager has yet
     std::chrono::steady_clock::time_point FAskedAt;
     std::chrono::milliseconds FCountWait{1000};
+    std::uint64_t FLastActivity = 0;
     std::uint32_t FInputTime = 0;
     std::unordered_set<HWND> FPinned;            // unmovable windows this grid put on every workspace
-    std::unordered_set<HWND> FOwnPinned;         // own windows this grid put on every workspace
     std::unordered_set<HWND> FSeen;              // during a refresh: the windows enumerated
 };

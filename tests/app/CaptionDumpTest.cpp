@@ -1,12 +1,30 @@
 #include "TempDir.h"
 #include "TestCaptionPointer.h"
 #include "TestForm.h"
+#include "WriteCounter.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
 namespace {
+
+// Runs the event loop until condition holds or timeoutMs passed; returns the condition.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 10000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < timeoutMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return condition();
+}
 
 class CaptionDump : public ::testing::Test {
 protected:
@@ -25,6 +43,7 @@ TEST_F(CaptionDump, WritesTheFormThenEveryControlDepthFirstParentsBeforeChildren
     form.InsertControl(foreign, alNone);
     Point(dir.File("dump.txt") + "\n");
     form.Perform(WM_SAVECAPTIONS);
+    ASSERT_TRUE(WaitFor([this] { return !form.SaveCaptionsPending(); }));
     EXPECT_EQ(TempDir::Read(dir.File("dump.txt")),
               "FTest.Caption=Test form\n"
               "FTest.Label1.Caption=First\n"
@@ -70,5 +89,82 @@ TEST_F(CaptionDump, MissingOrEmptyPointerFileOrUnwritableTargetWritesNothing)
         ++files;
     EXPECT_EQ(files, 1u) << "only the pointer file";
 }
+
+TEST_F(CaptionDump, ABurstOfMessagesWritesTheDumpOnceWhenItEnds)
+{
+    Point(dir.File("dump.txt"));
+    WriteCounter writes(dir.Path().string(), "dump.txt");
+    ASSERT_TRUE(writes.Valid());
+    for (int i = 0; i < 100000; ++i)
+        form.Perform(WM_SAVECAPTIONS);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("dump.txt"))) << "written while the messages still came";
+    EXPECT_TRUE(form.SaveCaptionsPending());
+    ASSERT_TRUE(WaitFor([this] { return !form.SaveCaptionsPending(); }));
+    EXPECT_EQ(writes.Count(), 1);
+    EXPECT_EQ(TempDir::Read(dir.File("dump.txt")).rfind("FTest.Caption=Test form\n", 0), 0u);
+
+    // A later message writes it again.
+    form.Perform(WM_SAVECAPTIONS);
+    ASSERT_TRUE(WaitFor([&] { return writes.Count() == 2; }));
+}
+
+// What someone else may have put at the dump's target before the message came.
+struct HostileTarget {
+    const char* name;
+    void (*make)(const TempDir& dir, const std::string& target);
+    bool administratorOnly;
+};
+
+class CaptionDumpTarget : public CaptionDump, public ::testing::WithParamInterface<HostileTarget> {};
+
+// What the path holds: its type as lstat sees it, with its size and a link's target.
+std::string Describe(const std::string& path)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0)
+        return "missing";
+    if (S_ISLNK(st.st_mode))
+        return "link to " + std::filesystem::read_symlink(path).string();
+    if (S_ISFIFO(st.st_mode))
+        return "fifo";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    return "file of " + std::to_string(st.st_size) + " bytes owned by " + std::to_string(st.st_uid);
+}
+
+TEST_P(CaptionDumpTarget, IsLeftAloneWithOneLineOnStandardError)
+{
+    if (GetParam().administratorOnly && geteuid() != 0)
+        GTEST_SKIP() << "only an administrator can give a file to another user";
+    const std::string target = dir.File("dump.txt");
+    dir.Write("victim.txt", "the victim's file\n");
+    GetParam().make(dir, target);
+    const std::string before = Describe(target);
+    Point(target);
+    testing::internal::CaptureStderr();
+    form.WMSaveCaptions();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Describe(target), before);
+    EXPECT_EQ(TempDir::Read(dir.File("victim.txt")), "the victim's file\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.File("elsewhere.txt")));
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(target), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, CaptionDumpTarget,
+    ::testing::Values(
+        HostileTarget{"LinkToAFile", [](const TempDir& d, const std::string& t) { std::filesystem::create_symlink(d.File("victim.txt"), t); }, false},
+        HostileTarget{"DanglingLink", [](const TempDir& d, const std::string& t) { std::filesystem::create_symlink(d.File("elsewhere.txt"), t); }, false},
+        HostileTarget{"Folder", [](const TempDir&, const std::string& t) { std::filesystem::create_directory(t); }, false},
+        HostileTarget{"Fifo", [](const TempDir&, const std::string& t) { ASSERT_EQ(mkfifo(t.c_str(), 0666), 0); }, false},
+        HostileTarget{"AnotherUsersFile",
+                      [](const TempDir& d, const std::string& t) {
+                          d.Write("dump.txt", "theirs\n");
+                          ASSERT_EQ(chmod(t.c_str(), 0666), 0);
+                          ASSERT_EQ(chown(t.c_str(), 65534, 65534), 0);
+                      },
+                      true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

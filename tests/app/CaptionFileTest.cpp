@@ -4,6 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <memory>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 std::vector<std::string> ReadText(const std::u16string& text)
@@ -76,6 +85,54 @@ TEST(CaptionFileRead, PieceLongerThan1023BytesAfterConversionIsSkipped)
     const std::u16string wide(600, u'\u00e9');
     const auto lines = ReadText(u"FMain.Caption=" + wide + u"\nFMain.NFile.Caption=ok\n");
     EXPECT_EQ(lines, std::vector<std::string>{"FMain.NFile.Caption=ok"});
+}
+
+// What stands at the caption file's path.
+struct SpecialCase {
+    const char* name;
+    void (*make)(const std::string& path);
+};
+
+class CaptionFileSpecial : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(CaptionFileSpecial, ReadsAsMissingAtOnceWithOneLineOnStandardError)
+{
+    TempDir dir;
+    const std::string path = dir.File("vexilon.properties");
+    GetParam().make(path);
+    // The read runs on a thread of its own that may be left behind, so that a read that never
+    // ends fails the test instead of hanging it.
+    auto result = std::make_shared<std::promise<std::vector<std::string>>>();
+    std::future<std::vector<std::string>> lines = result->get_future();
+    testing::internal::CaptureStderr();
+    std::thread([result, path] { result->set_value(TCaptionFile::ReadLines(path)); }).detach();
+    const bool finished = lines.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (!finished) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);  // lets a reader of a FIFO go
+        if (fd >= 0)
+            ::close(fd);
+        FAIL() << "the read did not end";
+    }
+    EXPECT_TRUE(lines.get().empty());
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+    EXPECT_NE(errors.find(path), std::string::npos) << errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Things, CaptionFileSpecial,
+    ::testing::Values(SpecialCase{"Fifo", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+                      SpecialCase{"LinkToDevZero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); }},
+                      SpecialCase{"LinkToDevUrandom", [](const std::string& p) { std::filesystem::create_symlink("/dev/urandom", p); }},
+                      SpecialCase{"Folder", [](const std::string& p) { std::filesystem::create_directory(p); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptionFileRead, BytesInMemoryReadAsTheFileWould)
+{
+    TempDir dir;
+    const std::string bytes = Utf16File(u"FMain.Caption=A\r\n\nx=y") + "z";
+    EXPECT_EQ(TCaptionFile::LinesOf(bytes), TCaptionFile::ReadLines(dir.Write("c.properties", bytes)));
+    EXPECT_EQ(TCaptionFile::LinesOf(bytes), (std::vector<std::string>{"FMain.Caption=A", "x=y"}));
 }
 
 struct ParseCase {

@@ -14,13 +14,21 @@
 #include "toolkit/RadioButton.h"
 #include "toolkit/SpeedButton.h"
 #include "toolkit/SpinEdit.h"
+#include "toolkit/StringGrid.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QFocusEvent>
+#include <QMessageBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QKeyEvent>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -158,6 +166,93 @@ TEST_F(FormLayer, SpinEditClampsWhenSetButReadsTheTextAsItStands)
     spin->SetText(QStringLiteral("abc"));
     EXPECT_EQ(spin->Value(), 4);
     EXPECT_EQ(spin->Text(), QStringLiteral("4")) << "put back to the minimum";
+}
+
+TEST_F(FormLayer, SpinEditLeftWithATypedValueOutsideItsRangeClampsIt)
+{
+    TForm form(nullptr, QStringLiteral("FSpin"));
+    auto* spin = new TCSpinEdit(&form, QStringLiteral("Spin"));
+    spin->SetMinValue(1);
+    spin->SetMaxValue(120);
+    auto* box = form.findChild<QAbstractSpinBox*>();
+    ASSERT_NE(box, nullptr);
+    for (const auto& [typed, left] : {std::pair{"500", "120"}, std::pair{"0", "1"}, std::pair{"7", "7"}}) {
+        spin->SetText(QString::fromLatin1(typed));
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(box, &out);
+        EXPECT_EQ(spin->Text(), QString::fromLatin1(left)) << typed;
+    }
+}
+
+TEST_F(FormLayer, MessageBoxWithYesNoCancelAndAWarningGivesTheButtonChosen)
+{
+    struct Case {
+        QMessageBox::StandardButton press;
+        int result;
+    };
+    for (const Case c : {Case{QMessageBox::Yes, IDYES}, Case{QMessageBox::No, IDNO}, Case{QMessageBox::Cancel, IDCANCEL}}) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        int buttons = 0;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            icon = box->icon();
+            buttons = static_cast<int>(box->standardButtons());
+            text = box->text() + QLatin1Char('|') + box->windowTitle();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(app.MessageBox(QStringLiteral("<b>Restore?</b>"), QStringLiteral("Warning"), MB_YESNOCANCEL | MB_ICONWARNING), c.result);
+        EXPECT_EQ(icon, QMessageBox::Warning);
+        EXPECT_EQ(buttons, static_cast<int>(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));
+        EXPECT_EQ(text, QStringLiteral("<b>Restore?</b>|Warning"));
+    }
+}
+
+TEST_F(FormLayer, StringGridAsksBeforeTheCurrentCellMovesAndKeepsItsHeadingsOutOfReach)
+{
+    TForm form(nullptr, QStringLiteral("FGrid"));
+    auto* grid = new TStringGrid(&form, QStringLiteral("Grid"));
+    grid->SetColCount(2);
+    grid->SetRowCount(4);
+    grid->SetCells(0, 0, QStringLiteral("<i>Title</i>"));
+    std::vector<std::array<int, 4>> asked;  // old col, old row, new col, new row
+    bool allow = true;
+    grid->OnSelectCell = [&](QObject*, int c, int r, bool& can) {
+        asked.push_back({grid->Col(), grid->Row(), c, r});
+        can = allow;
+    };
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_TRUE(grid->SetCurrentCell(1, 3));
+    allow = false;
+    EXPECT_FALSE(grid->SetCurrentCell(0, 2)) << "refused";
+    EXPECT_EQ(grid->Row(), 3);
+    // A click of the user's goes through the same question.
+    grid->QtTable()->setCurrentCell(2, 0);
+    EXPECT_EQ(grid->Row(), 3);
+    allow = true;
+    grid->QtTable()->setCurrentCell(2, 0);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_FALSE(grid->SetCurrentCell(0, 0)) << "the heading row is never current";
+    EXPECT_EQ(asked, (std::vector<std::array<int, 4>>{{0, 1, 1, 3}, {1, 3, 0, 2}, {1, 3, 0, 2}, {1, 3, 0, 2}}));
+    EXPECT_EQ(grid->QtTable()->horizontalHeaderItem(0)->text(), QStringLiteral("<i>Title</i>")) << "headings as plain text";
+    EXPECT_EQ(grid->QtTable()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+    grid->SetColSizing(true);
+    EXPECT_EQ(grid->QtTable()->horizontalHeader()->sectionResizeMode(0), QHeaderView::Interactive) << "the user may resize columns";
+
+    // Editing on and row selection off at run time, the editor opened and closed by the program.
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode()) << "no editor without Editing";
+    grid->SetRowSelect(false);
+    grid->SetEditing(true);
+    grid->SetEditorMode(true);
+    EXPECT_TRUE(grid->EditorMode());
+    grid->SetEditorMode(false);
+    EXPECT_FALSE(grid->EditorMode());
+    grid->SetRowCount(1);
+    EXPECT_EQ(grid->RowCount(), 1) << "the headings only";
+    grid->SetEditorMode(true);
+    EXPECT_FALSE(grid->EditorMode()) << "no entry row to edit";
 }
 
 TEST_F(FormLayer, PublishedPropertiesAreTheLayersOwnWithTheirKinds)

@@ -342,6 +342,52 @@ TEST_F(MainForm, CloseWhoseSaveFailsShowsTheErrorAndStillEnds)
     EXPECT_TRUE(FApp->Terminated());
 }
 
+TEST_F(MainForm, CloseForTheSessionWhoseSaveFailsWritesTheErrorToStandardErrorAndEnds)
+{
+    delete Options;
+    const std::string path = FDir.File("missing-folder/vexilon.ini");
+    Options = new TOptions(path);
+    Create();
+    const HWND a = FWs.Add("a", "A", {0, 0, 300, 200});
+    FMain->VDesktops()->RefreshCurrentVDesktop();
+    FMain->VDesktops()->SwitchTo(FMain->VDesktops()->Desktops().at(3));
+    testing::internal::CaptureStderr();
+    FMain->CloseForSession();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(FWs.IsWindowVisible(a));
+    EXPECT_TRUE(FErrors.empty()) << "no box waits for a click";
+    EXPECT_EQ(errors, "vexilon: Unable to write to " + path + "\n");
+    EXPECT_TRUE(FApp->Terminated());
+}
+
+TEST_F(MainForm, SaveForALostDisplayStoresTheLastKnownBoundsAndTheVisiblePlaceWhenHidden)
+{
+    Options->Predefined = false;
+    Create();
+    FMain->SetBounds(120, 80, 260, 330);
+    FMain->SaveForLostDisplay();
+    auto saved = Saved();
+    EXPECT_EQ(QRect(saved->Left, saved->Top, saved->Width, saved->Height), QRect(120, 80, 260, 330));
+
+    FMain->HideToBound();
+    ASSERT_TRUE(FMain->Hided());
+    FMain->SaveForLostDisplay();
+    saved = Saved();
+    EXPECT_EQ(QRect(saved->Left, saved->Top, saved->Width, saved->Height), QRect(120, 80, 260, 330));
+}
+
+TEST_F(MainForm, SaveForALostDisplayThatFailsWritesTheErrorToStandardError)
+{
+    delete Options;
+    const std::string path = FDir.File("missing-folder/vexilon.ini");
+    Options = new TOptions(path);
+    Create();
+    testing::internal::CaptureStderr();
+    FMain->SaveForLostDisplay();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "vexilon: Unable to write to " + path + "\n");
+    EXPECT_TRUE(FErrors.empty());
+}
+
 TEST_F(MainForm, SystemMenuCommandsRunTheirActionsAndOtherCommandsPassOn)
 {
     Create();
@@ -367,9 +413,11 @@ TEST_F(MainForm, MenusShowTheActionsCaptionsImagesAndStates)
     EXPECT_TRUE(FMain->Toolbar1->QtAction()->isChecked());
     EXPECT_FALSE(FMain->Statusbar2->QtAction()->isChecked());
     EXPECT_FALSE(FMain->Sizeble1->QtAction()->isEnabled());
-    // Tray popup: View, Options, -, Help, -, Exit.
-    ASSERT_EQ(FMain->PMTrayIcon->Items()->Count(), 6);
-    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(5), FMain->Exit2);
+    // Tray popup: Restore, - (both hidden while not minimised), View, Options, -, Help, -, Exit.
+    ASSERT_EQ(FMain->PMTrayIcon->Items()->Count(), 8);
+    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(0), FMain->NRestore);
+    EXPECT_FALSE(FMain->NRestore->Visible());
+    EXPECT_EQ(FMain->PMTrayIcon->Items()->Items(7), FMain->Exit2);
     EXPECT_EQ(FMain->FindComponent(QStringLiteral("stayontop2")), FMain->Stayontop2);
     FMain->Stayontop2->QtAction()->trigger();
     EXPECT_FALSE(Options->StayOnTop);

@@ -19,10 +19,23 @@ XcbReply<T> Wrap(T* reply)
 
 }  // namespace
 
-ProgramSession::ProgramSession(bool withWm, const std::string& program) : FX(withWm)
+ProgramSession::ProgramSession(bool withWm, const std::string& program, bool animateIconify)
+    : FX(withWm, 1024, 768, animateIconify)
 {
     FExe = FDir.File("vexilon");
     std::filesystem::copy_file(program, FExe);
+}
+
+ProgramSession::ProgramSession(bool withWm, int width, int height) : FX(withWm, width, height)
+{
+    FExe = FDir.File("vexilon");
+    std::filesystem::copy_file(VEXILON_PROGRAM, FExe);
+}
+
+ProgramSession::ProgramSession(XWm wm) : FX(wm)
+{
+    FExe = FDir.File("vexilon");
+    std::filesystem::copy_file(VEXILON_PROGRAM, FExe);
 }
 
 ProgramSession::~ProgramSession()
@@ -38,7 +51,9 @@ bool ProgramSession::Start()
 
 void ProgramSession::Launch()
 {
-    FProgram = ChildProcess({FExe}, FX.Env());
+    std::vector<std::string> env = FX.Env();
+    env.insert(env.end(), FEnv.begin(), FEnv.end());
+    FProgram = ChildProcess({FExe}, env);
 }
 
 bool ProgramSession::WaitShown()
@@ -81,11 +96,11 @@ TRect ProgramSession::Outer()
     return Probe().OuterRect(FMain);
 }
 
-TRect ProgramSession::Client()
+TRect ProgramSession::ClientOf(xcb_window_t w)
 {
     xcb_connection_t* c = Probe().Conn();
-    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, FMain), nullptr));
-    auto t = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, FMain, Probe().Root(), 0, 0), nullptr));
+    auto g = Wrap(xcb_get_geometry_reply(c, xcb_get_geometry(c, w), nullptr));
+    auto t = Wrap(xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, w, Probe().Root(), 0, 0), nullptr));
     if (!g || !t)
         return TRect{};
     return TRect{t->dst_x, t->dst_y, t->dst_x + g->width, t->dst_y + g->height};

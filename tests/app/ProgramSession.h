@@ -14,14 +14,21 @@
 
 class ProgramSession {
 public:
-    // A session with or without openbox; program is the executable to copy and run.
-    explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM);
+    // A session with or without openbox; program is the executable to copy and run;
+    // animateIconify false turns openbox's iconify animation off.
+    explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM, bool animateIconify = true);
+    // A session on a screen of width x height pixels.
+    ProgramSession(bool withWm, int width, int height);
+    // A session under the given window manager (or none).
+    explicit ProgramSession(XWm wm);
     ~ProgramSession();
 
     // Writes the settings file the program reads at start.
     void WriteSettings(const std::string& text) { FDir.Write("vexilon.ini", text); }
     // Writes the caption file beside the program.
     void WriteCaptions(const std::u16string& text) { FDir.Write("vexilon.properties", Utf16File(text)); }
+    // Adds "NAME=value" to the program's environment (before Start).
+    void AddEnv(const std::string& entry) { FEnv.push_back(entry); }
     // Starts the program and waits until its main window is shown; false when it is not.
     bool Start();
     // Starts the program without waiting for anything.
@@ -49,7 +56,9 @@ public:
     // The main window's outer rectangle (frame included).
     TRect Outer();
     // The main window's client area in root coordinates.
-    TRect Client();
+    TRect Client() { return ClientOf(FMain); }
+    // A form's client area (its own X window) in root coordinates.
+    TRect ClientOf(xcb_window_t w);
     // The root coordinates of a client point of the main window.
     TPoint ClientToRoot(int x, int y);
 
@@ -87,5 +96,6 @@ private:
     TempDir FDir;
     std::string FExe;
     ChildProcess FProgram;
+    std::vector<std::string> FEnv;
     xcb_window_t FMain = XCB_NONE;
 };

@@ -1,6 +1,7 @@
 // The real program on private X servers, with and without a window manager.
 
 #include "ProgramSession.h"
+#include "WriteCounter.h"
 #include "XTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ std::vector<xcb_window_t> OpenWindows(ProgramSession& s, ChildProcess& tool, int
     return ids;
 }
 
+bool PingAndWait(ProgramSession& s, xcb_window_t w, int timeoutMs);
+
 std::string Utf8Property(XProbe& probe, xcb_window_t w, const char* name)
 {
     xcb_connection_t* c = probe.Conn();
@@ -115,6 +118,98 @@ TEST(Pinned, MaximizedAndRestoredTenTimesItIsEachTimeWholeOnTheScreenAtTheTopRig
     }
 }
 
+struct ScaleCase {
+    const char* name;
+    bool wm;
+    const char* scale;  // QT_SCALE_FACTOR
+    int kind;           // KindPredefined
+};
+
+class ScaledPlacement : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaledPlacement, TheWindowStandsWhereTheRuleSaysInScreenPixelsAndFullyOnTheScreen)
+{
+    const ScaleCase& c = GetParam();
+    ProgramSession s(c.wm, 1600, 1200);
+    s.AddEnv(std::string("QT_SCALE_FACTOR=") + c.scale);
+    s.WriteSettings("[Position]\r\nPredefined=1\r\nKindPredefined=" + std::to_string(c.kind) + "\r\n");
+    ASSERT_TRUE(s.Start());
+    // Left and Top as the rule computes them from the outer size the window has (no task bar here).
+    const auto expected = [&](const TRect& o) {
+        const int w = o.Width();
+        const int h = o.Height();
+        switch (c.kind) {
+        case 1:
+            return TRect{1600 - w, 0, 1600, h};
+        case 4:
+            return TRect{(1600 - w) / 2, 1200 - h, (1600 - w) / 2 + w, 1200};
+        default:
+            return TRect{0, (1200 - h) / 2, w, (1200 - h) / 2 + h};
+        }
+    };
+    // Exact at scale 1; else a logical pixel spans more than one of the screen's, so the window may
+    // stand a pixel off where the frame's width is odd, never off the screen.
+    const int slack = std::string(c.scale) == "1" ? 0 : 1;
+    const auto near = [&](const TRect& a, const TRect& b) {
+        return std::abs(a.Left - b.Left) <= slack && std::abs(a.Top - b.Top) <= slack && a.Width() == b.Width() && a.Height() == b.Height();
+    };
+    EXPECT_TRUE(XProbe::WaitFor([&] { return near(s.Outer(), expected(s.Outer())); }, 8000))
+        << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
+    const TRect o = s.Outer();
+    EXPECT_GE(o.Left, 0);
+    EXPECT_GE(o.Top, 0);
+    EXPECT_LE(o.Right, 1600);
+    EXPECT_LE(o.Bottom, 1200);
+    // The outer size in screen pixels follows the settings' 100 x 200, not the scale.
+    EXPECT_LE(std::abs(o.Width() - 100), 4) << o.Width();
+    EXPECT_LE(std::abs(o.Height() - 200), 4) << o.Height();
+}
+
+// The grid's first cell as rows of characters: o outline, w a miniature's inside, . the desktop.
+std::vector<std::string> FirstCellPicture(const char* scale)
+{
+    ProgramSession s(false);
+    s.AddEnv(std::string("QT_SCALE_FACTOR=") + scale);
+    s.WriteSettings(kGridOnly);
+    EXPECT_TRUE(s.Start());
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Client().Width() == 400 && s.Client().Height() == 500; }))
+        << s.Client().Width() << "x" << s.Client().Height();
+    ChildProcess tool;
+    OpenWindows(s, tool, 1);
+    std::vector<std::string> rows;
+    for (int y = 1; y < 160; y += 3) {
+        std::string row;
+        for (int x = 1; x < 199; ++x) {
+            const TRect px{x, y, x + 1, y + 1};
+            row += s.HasPixel(px, 0x000000) ? 'o' : s.HasPixel(px, 0xFFFFFF) ? 'w' : s.HasPixel(px, 0xE0E0E0) ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST(ScaledGrid, MiniaturesStandOnTheScreensOwnPixelsAtEveryScale)
+{
+    // The same window in the same 400 x 500 grid: at twice Qt's scale the picture is made in the
+    // screen's pixels all the same, so it is the very picture of scale 1 (a picture made in
+    // logical pixels would show only even edges and outlines 2 pixels wide).
+    const auto one = FirstCellPicture("1");
+    const auto two = FirstCellPicture("2");
+    ASSERT_EQ(one.size(), two.size());
+    int outlined = 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+        EXPECT_EQ(two[i], one[i]) << "row " << 1 + 3 * i;
+        outlined += one[i].find("ow") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_GT(outlined, 10) << "the miniature is in the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(X, ScaledPlacement,
+                         ::testing::Values(ScaleCase{"Scale1TopRight", false, "1", 1}, ScaleCase{"Scale15TopRight", false, "1.5", 1},
+                                           ScaleCase{"Scale2TopRight", false, "2", 1}, ScaleCase{"Scale2BottomOpenbox", true, "2", 4},
+                                           ScaleCase{"Scale15LeftOpenbox", true, "1.5", 6},
+                                           ScaleCase{"Scale2TopRightOpenbox", true, "2", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Switching : public ::testing::TestWithParam<WmCase> {};
 
@@ -275,7 +370,76 @@ INSTANTIATE_TEST_SUITE_P(X, Ending,
                                            EndCase{"SigtermWhileOptionsAreOpen", true, SIGTERM, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
+// What keeps the settings file from being written when the session ends the program.
+struct UnwritableCase {
+    const char* name;
+    int signal;
+    void (*make)(ProgramSession& s);
+};
+
+class EndingWithoutASave : public ::testing::TestWithParam<UnwritableCase> {};
+
+TEST_P(EndingWithoutASave, TheSignalEndsTheProgramWithEveryWindowShownAndNoBox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    GetParam().make(s);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+    s.Signal(GetParam().signal);
+    EXPECT_EQ(s.Wait(20000), 0) << "the program waits for something";
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    X, EndingWithoutASave,
+    ::testing::Values(
+        UnwritableCase{"SigtermReadOnlyFile", SIGTERM,
+                       [](ProgramSession& s) { std::filesystem::permissions(s.Dir().File("vexilon.ini"), std::filesystem::perms::owner_read); }},
+        UnwritableCase{"SigintLinkIntoAMissingFolder", SIGINT,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_symlink("missing/vexilon.ini", s.Dir().File("vexilon.ini"));
+                       }},
+        UnwritableCase{"SighupFolderAtThePath", SIGHUP,
+                       [](ProgramSession& s) {
+                           std::filesystem::remove(s.Dir().File("vexilon.ini"));
+                           std::filesystem::create_directory(s.Dir().File("vexilon.ini"));
+                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LostDisplay, TheSettingsAreSavedWithTheBoundsLastKnown)
+{
+    ProgramSession s(false);
+    s.WriteSettings("[Position]\r\nPredefined=0\r\nLeft=100\r\nTop=100\r\nWidth=300\r\nHeight=400\r\n");
+    ASSERT_TRUE(s.Start());
+    // Without a window manager the request itself moves and sizes the window.
+    XProbe& probe = s.Probe();
+    const std::uint32_t values[] = {350, 220, 310, 420};
+    xcb_configure_window(probe.Conn(), s.MainWindow(),
+                         XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+    xcb_flush(probe.Conn());
+    const TRect moved{350, 220, 660, 640};
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer() == moved; }));
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 20000)) << "the program has seen the move";
+
+    s.X().KillServer();
+    EXPECT_NE(s.Wait(20000), -1) << "the program did not end";
+    auto ini = s.Settings();
+    EXPECT_EQ(ini["Position"]["Left"], "350");
+    EXPECT_EQ(ini["Position"]["Top"], "220");
+    EXPECT_EQ(ini["Position"]["Width"], "310");
+    EXPECT_EQ(ini["Position"]["Height"], "420");
+}
+
+// Under a manager with workspaces a killed program hides nothing: the windows stay on their
+// workspaces, in the task bar and not minimised, and the manager's own switch shows them.
+TEST(Crash, AKilledProgramLeavesEveryWindowOnItsWorkspaceAndReachable)
 {
     ProgramSession s(true);
     s.WriteSettings(kGridOnly);
@@ -285,20 +449,21 @@ TEST(Crash, AKilledProgramLeavesNoWindowHiddenNorOutOfTheTaskBar)
     ASSERT_EQ(windows.size(), 2u);
     const TPoint other = CellCentre(s, 1, 0);
     s.Click(other.X, other.Y);
-    // Under openbox the windows are iconified and taken out of the task bar.
     ASSERT_TRUE(XProbe::WaitFor([&] {
-        return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) {
-            return !s.Probe().Viewable(w) && HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR");
-        });
+        return s.Probe().Card32(s.Probe().Root(), "_NET_CURRENT_DESKTOP") == std::vector<std::uint32_t>{1} &&
+               std::none_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return s.Probe().Viewable(w); });
     }));
     s.Signal(SIGKILL);
     s.Wait();
-    // The server maps them again; the program's watchdog gives back their task-bar entries.
+    for (xcb_window_t w : windows) {
+        EXPECT_EQ(s.Probe().Card32(w, "_NET_WM_DESKTOP"), std::vector<std::uint32_t>{0});
+        EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR"));
+        EXPECT_FALSE(HasState(s.Probe(), w, "_NET_WM_STATE_HIDDEN"));
+    }
+    ChildProcess wmctrl({"wmctrl", "-s", "0"}, s.X().Env());
+    EXPECT_EQ(wmctrl.Wait(20000), 0);
     for (xcb_window_t w : windows)
-        EXPECT_TRUE(XProbe::WaitFor([&] {
-            return s.Probe().Viewable(w) && !HasState(s.Probe(), w, "_NET_WM_STATE_SKIP_TASKBAR") &&
-                   !s.Probe().Card32(w, "_VEXILON_HIDDEN_BY");
-        })) << "window " << w;
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "window " << w;
 }
 
 class AutoHide : public ::testing::TestWithParam<WmCase> {};
@@ -398,6 +563,82 @@ TEST_P(SaveCaptions, TheToolMakesEveryFormWriteItsDump)
 }
 
 INSTANTIATE_TEST_SUITE_P(X, SaveCaptions, kWmCases, CaseName);
+
+TEST(SaveCaptionsTarget, TheToolLeavesALinkPlantedAtTheTargetAlone)
+{
+    ProgramSession s(false, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("victim.txt", "the victim's file\n");
+    std::filesystem::create_symlink(s.Dir().File("victim.txt"), s.Dir().File("dump.txt"));
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp"), "FMain"}, s.X().Env());
+    EXPECT_EQ(tool.Wait(20000), 1) << "the tool reports the refusal";
+    EXPECT_EQ(TempDir::Read(s.Dir().File("victim.txt")), "the victim's file\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(s.Dir().File("dump.txt")));
+}
+
+// Pings the program's window and waits for the answer on a connection of its own: the program
+// handles X events in order, so the answer means that it has handled every event sent before.
+bool PingAndWait(ProgramSession& s, xcb_window_t w, int timeoutMs)
+{
+    xcb_connection_t* c = xcb_connect(s.X().Display().c_str(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    // The answer goes to the root for the clients that watch its structure.
+    const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+    const xcb_atom_t protocols = s.Probe().Atom("WM_PROTOCOLS");
+    const xcb_atom_t ping = s.Probe().Atom("_NET_WM_PING");
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = protocols;
+    ev.data.data32[0] = ping;
+    ev.data.data32[1] = XCB_CURRENT_TIME;
+    ev.data.data32[2] = w;
+    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(c);
+    bool answered = false;
+    XProbe::WaitFor([&] {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(c)) {
+            const auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(e);
+            answered = answered || ((e->response_type & 0x7f) == XCB_CLIENT_MESSAGE && cm->type == protocols &&
+                                    cm->data.data32[0] == ping && cm->data.data32[2] == w);
+            std::free(e);
+        }
+        return answered;
+    }, timeoutMs);
+    xcb_disconnect(c);
+    return answered;
+}
+
+TEST(SaveCaptionsBurst, AHundredThousandMessagesGiveOneDump)
+{
+    ProgramSession s(false, VEXILON_POINTER_PROGRAM);
+    s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
+    ASSERT_TRUE(s.Start());
+    WriteCounter writes(s.Dir().Path().string(), "dump.txt");
+    ASSERT_TRUE(writes.Valid());
+    XProbe& probe = s.Probe();
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = s.MainWindow();
+    ev.type = probe.Atom("WM_SAVECAPTIONS");
+    for (int i = 0; i < 100000; ++i)
+        xcb_send_event(probe.Conn(), 0, s.MainWindow(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
+    xcb_flush(probe.Conn());
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 60000)) << "the program does not answer after the burst";
+    ASSERT_TRUE(XProbe::WaitFor([&] { return writes.Count() >= 1; }, 20000));
+    // One dump; a second one only if the program was kept from its messages for a tenth of a
+    // second in the middle of the burst (a machine under heavy load).
+    EXPECT_LE(writes.Count(), 2) << "dumps written for the burst";
+    EXPECT_EQ(TempDir::Read(s.Dir().File("dump.txt")).rfind("FMain.Caption=Vexilon 3.0\n", 0), 0u);
+}
 
 TEST(Frame, TaskBarAndStayOnTopSettingsReachTheWindowManager)
 {
@@ -544,3 +785,195 @@ TEST(Install, TheLinkInBinRunsTheProgramWhichKeepsItsSettingsBesideTheRealExecut
 }
 
 }  // namespace
+
+namespace {
+
+// Opens the Options dialog from the grid's popup (its second item) and returns its window.
+// Both buttons go down over the cell (col, row): the current desktop's, so that nothing switches.
+xcb_window_t OpenOptions(ProgramSession& s, int col = 0, int row = 0)
+{
+    EXPECT_TRUE(s.PressBothButtons(CellCentre(s, col, row)));
+    EXPECT_TRUE(s.WaitForMenus(1));
+    EXPECT_TRUE(s.Keys({"Down", "Down", "Return"}));
+    xcb_window_t options = XCB_NONE;
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        options = s.Form("FOptions");
+        return options != XCB_NONE && s.Probe().Viewable(options) && s.Probe().FocusWindow() == options;
+    }));
+    return options;
+}
+
+// Clicks a point of a form's client area.
+void ClickIn(ProgramSession& s, xcb_window_t form, int x, int y)
+{
+    const TRect c = s.ClientOf(form);
+    EXPECT_TRUE(s.Click(c.Left + x, c.Top + y));
+}
+
+// The Options dialog's OK button, in its client area (client size 580 x 330).
+constexpr int kOkX = 331 + 37;
+constexpr int kOkY = 330 - 41 + 8 + 12;
+
+// The grid only, in a window left of where the dialog is centred (it would cover the dialog,
+// staying on top).
+const std::string kGridAtTheLeft = "[Interface]\r\nShowToolBar=0\r\nShowStatusBar=0\r\nShowMenu=0\r\n[Position]\r\nLeft=0\r\nTop=0\r\n"
+                                   "Width=200\r\nHeight=400\r\n";
+
+// True while a form's client keeps the size for a while after the window manager framed it.
+::testing::AssertionResult KeepsClientSize(ProgramSession& s, xcb_window_t form, int width, int height)
+{
+    auto size = [&] {
+        const TRect c = s.ClientOf(form);
+        return std::pair{c.Width(), c.Height()};
+    };
+    const bool framed = XProbe::WaitFor([&] {
+        const TRect outer = s.Probe().OuterRect(form);
+        return s.Probe().Viewable(form) && outer.Height() > s.ClientOf(form).Height() && size() == std::pair{width, height};
+    });
+    // The form settles its frame in the first seconds: the client must not lose a strip then.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2500);
+    while (framed && std::chrono::steady_clock::now() < end) {
+        if (size() != std::pair{width, height})
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto [w, h] = size();
+    if (w == width && h == height && framed)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "client " << w << " x " << h << (framed ? "" : " (never framed)");
+}
+
+}  // namespace
+
+TEST(Forms, TheAboutBoxShowsItsDesignedClientSizeUnderOpenbox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    // The grid's popup: View, Options, Help > (Home page, Overview, About).
+    ASSERT_TRUE(s.PressBothButtons(CellCentre(s, 0, 1)));
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Down", "Down", "Right"}));
+    ASSERT_TRUE(s.WaitForMenus(2));
+    ASSERT_TRUE(s.Keys({"Down", "Down", "Return"}));
+    xcb_window_t about = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] { return (about = s.Form("FAbout")) != XCB_NONE && s.Probe().Viewable(about); }));
+    EXPECT_TRUE(KeepsClientSize(s, about, 484, 293));
+}
+
+TEST(Forms, TheOptionsDialogShowsItsDesignedClientSizeUnderOpenbox)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t options = OpenOptions(s);
+    EXPECT_TRUE(KeepsClientSize(s, options, 580, 330));
+}
+
+
+TEST(OptionsDialog, ANewGridWithNoShowsEveryHiddenWindowAndTheGridIsThreeByTwo)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=0\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto windows = OpenWindows(s, tool, 2);
+    const TPoint other = CellCentre(s, 1, 2);
+    s.Click(other.X, other.Y);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(windows[0]) && !s.Probe().Viewable(windows[1]); }));
+
+    const xcb_window_t options = OpenOptions(s, 1, 2);
+    // The keyboard starts in the column count; the row count is the next field.
+    ASSERT_TRUE(s.Keys({"ctrl+a", "3", "Tab", "ctrl+a", "2"}));
+    ClickIn(s, options, kOkX, kOkY);
+    // The dimension question takes the focus; "n" is its No.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        const xcb_window_t f = s.Probe().FocusWindow();
+        return f != XCB_NONE && f != options && f != s.MainWindow();
+    }));
+    ASSERT_TRUE(s.Keys({"n"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        auto ini = s.Settings();
+        return ini["Interface"]["Cols"] == "3" && ini["Interface"]["Rows"] == "2";
+    }));
+    for (xcb_window_t w : windows)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(w); })) << "shown again by the new grid";
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(options); }));
+    // The current desktop's blue frame now ends a third of the way across and half the way down.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        const TRect c = s.Client();
+        const int x = c.Width() / 3;
+        const int y = c.Height() / 2;
+        return s.HasPixel(TRect{x - 3, c.Height() / 4 - 3, x + 1, c.Height() / 4 + 3}, 0x0000FF) &&
+               s.HasPixel(TRect{c.Width() / 6 - 3, y - 3, c.Width() / 6 + 3, y + 1}, 0x0000FF);
+    }));
+}
+
+TEST(OptionsDialog, CustomPositionLetsTheWindowStayWhereItWasMoved)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=1\r\nKindPredefined=7\r\n");
+    ASSERT_TRUE(s.Start());
+    const xcb_window_t options = OpenOptions(s);
+    // Backwards from the first page: Auto-hide, then Position; then its "Custom position".
+    ASSERT_TRUE(s.Keys({"ctrl+shift+Tab", "ctrl+shift+Tab"}));
+    ClickIn(s, options, 60, 25 + 16);
+    ClickIn(s, options, kOkX, kOkY);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Settings()["Position"]["Predefined"] == "0"; }));
+    ASSERT_TRUE(s.XDoTool({"windowmove", std::to_string(s.MainWindow()), "300", "200"}));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Outer().Left >= 250; }));
+    const TRect moved = s.Outer();
+    // The predefined placement ran once a second: three of its ticks leave the window alone.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3000);
+    while (std::chrono::steady_clock::now() < end && s.Outer().Left == moved.Left && s.Outer().Top == moved.Top)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(s.Outer().Left, moved.Left);
+    EXPECT_EQ(s.Outer().Top, moved.Top);
+}
+
+TEST(UnmovableWindows, AWindowPickedInTheDialogStaysOnEveryDesktop)
+{
+    ProgramSession s(true);
+    s.WriteSettings(kGridAtTheLeft + "Predefined=0\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess pinnedTool;
+    ChildProcess ordinaryTool;
+    const auto pinned = s.X().StartTool({"--title", "Pinned clock", "--class", "PinnedClock", "--geometry", "200x100+300+500"}, pinnedTool);
+    const auto ordinary = s.X().StartTool({"--title", "Ordinary", "--geometry", "200x100+600+500"}, ordinaryTool);
+    ASSERT_EQ(pinned.size(), 1u);
+    ASSERT_EQ(ordinary.size(), 1u);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(pinned[0]) && s.Probe().Viewable(ordinary[0]); }));
+
+    const xcb_window_t options = OpenOptions(s);
+    // The second page; its tool bar's first button drops down "Select from list...".
+    ASSERT_TRUE(s.Keys({"ctrl+Tab"}));
+    ClickIn(s, options, 40, 25 + 232 + 11);
+    ASSERT_TRUE(s.WaitForMenus(1));
+    ASSERT_TRUE(s.Keys({"Down", "Return"}));
+    xcb_window_t picker = XCB_NONE;
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        picker = s.Form("FListOfRealWindows");
+        return picker != XCB_NONE && s.Probe().Viewable(picker) && s.Probe().FocusWindow() == picker;
+    }));
+    // The title lookup under the first column, then OK (client size 336 x 313). The tool numbers
+    // its windows' titles: "Pinned clock 1".
+    ClickIn(s, picker, 60, 313 - 72 + 6 + 10);
+    ASSERT_TRUE(s.XDoTool({"type", "pinned"}));
+    ClickIn(s, picker, 336 - 166 + 37, 313 - 72 + 38 + 12);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(picker) && s.Probe().FocusWindow() == options; }));
+    ClickIn(s, options, kOkX, kOkY);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Settings()["UnmovableWindows"]["Item1Title"] == "Pinned clock 1"; }));
+    EXPECT_EQ(s.Settings()["UnmovableWindows"]["Item1Class"], "PinnedClock");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(options); }));
+
+    // A few refresh ticks take the ordinary window into the first desktop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    const TPoint other = CellCentre(s, 1, 2);
+    ASSERT_TRUE(s.Click(other.X, other.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0])) << "the picked window stays on the screen";
+    const TPoint first = CellCentre(s, 0, 0);
+    ASSERT_TRUE(s.Click(first.X, first.Y));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(ordinary[0]); }));
+    EXPECT_TRUE(s.Probe().Viewable(pinned[0]));
+}

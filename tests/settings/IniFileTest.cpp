@@ -171,19 +171,22 @@ TEST_F(IniFileTest, SectionListingKeepsFileOrderAndSkipsNonKeys)
     EXPECT_TRUE(ini.ReadSection("Missing").empty());
 }
 
-TEST_F(IniFileTest, SectionListingStopsAt16384Bytes)
+TEST_F(IniFileTest, SectionListingIsWholeAcrossEveryOccurrence)
 {
-    // Names of 15 characters take 16 bytes each with their zero byte: 1024 of them fit exactly.
+    // 1100 names of 15 characters: more than 16384 bytes of names, which is where a listing
+    // into a fixed buffer would stop. The section's second occurrence adds one more.
     std::string text = "[S]\r\n";
     for (int i = 0; i < 1100; ++i) {
         char name[16];
         std::snprintf(name, sizeof name, "K%014d", i);
         text += std::string(name) + "=v\r\n";
     }
+    text += "[T]\r\nX=1\r\n[s]\r\nLast=1\r\n";
     const std::vector<std::string> names = Over(text).ReadSection("S");
-    ASSERT_EQ(names.size(), 1024u);
+    ASSERT_EQ(names.size(), 1101u);
     EXPECT_EQ(names.front(), "K00000000000000");
-    EXPECT_EQ(names.back(), "K00000000001023");
+    EXPECT_EQ(names[1099], "K00000000001099");
+    EXPECT_EQ(names.back(), "Last");
 }
 
 TEST_F(IniFileTest, LeadingByteOrderMarkIsSkippedAndNotWrittenBack)

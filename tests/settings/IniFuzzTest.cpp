@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -72,10 +73,6 @@ protected:
         if (!roundTrip)
             return;
         const TSnapshot read = Snapshot(first);
-        // Renumbered keys may be longer than the names read; only lists that surely fit again
-        // in the key listing can be compared.
-        if (read.Items.size() > 500)
-            return;
         ASSERT_NO_THROW(first.Save());
         const std::string saved = ReadBytes(path);
         TOptions second(path);
@@ -194,20 +191,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(IniFuzzTest, ManyKeysInTheListSection)
 {
-    // Far more keys than the listing holds: the list is cut, reading stays fast.
+    // 200,000 keys: every one is listed, and reading stays fast.
     std::string bytes = "[UnmovableWindows]\r\n";
     for (int i = 0; i < 200000; ++i)
         bytes += "k" + std::to_string(i % 50) + "=" + std::to_string(i) + "\r\n";
     WriteBytes(path, bytes);
     const TOptions options(path);
-    std::size_t listed = 0;
-    for (const std::string& name : TIniFile(path).ReadSection("UnmovableWindows"))
-        listed += name.size() + 1;
-    EXPECT_LE(listed, TIniFile::kSectionListBytes);
-    EXPECT_GT(listed, TIniFile::kSectionListBytes - 5);
-    EXPECT_GT(options.UnmovableWindows->Count(), 2000u);
+    EXPECT_EQ(TIniFile(path).ReadSection("UnmovableWindows").size(), 200000u);
+    EXPECT_EQ(options.UnmovableWindows->Count(), 100000u);
     // Names repeat, and a name is read by its first occurrence.
     EXPECT_EQ(options.UnmovableWindows->begin().operator*()->Title, "0");
+    EXPECT_EQ((*std::prev(options.UnmovableWindows->end()))->Class, "49");
 }
 
 }  // namespace

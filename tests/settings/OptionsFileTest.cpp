@@ -375,6 +375,20 @@ TEST_F(OptionsFileTest, UnusedLinesSurviveASave)
     EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST_F(OptionsFileTest, FiveThousandItemsComeBackAfterASave)
+{
+    // Far more key names than a listing of 16384 bytes holds (10,000 keys of 13 to 14 bytes).
+    TOptions options(path);
+    TItems items;
+    for (int i = 1; i <= 5000; ++i)
+        items.emplace_back("Title of window " + std::to_string(i), i % 7 == 0 ? "" : "Class" + std::to_string(i));
+    SetItems(options, items);
+    options.Save();
+    const TOptions reloaded(path);
+    EXPECT_EQ(Items(reloaded), items);
+    EXPECT_EQ(Fields(reloaded), Fields(options));
+}
+
 TEST_F(OptionsFileTest, EmptyListRemovesTheSection)
 {
     auto options = LoadFrom("[UnmovableWindows]\r\nItem1Title=a\r\nItem1Class=b\r\n[Other]\r\nK=v\r\n");

@@ -285,6 +285,46 @@ TEST_P(X11HideShow, AWindowTheManagerWillNotIconifyIsLetGoOfInstead)
     EXPECT_EQ(Probe().OuterRect(w), before);
 }
 
+TEST_P(X11HideShow, AWindowLetGoOfKeepsItsPlaceByThePositionFlagAndGetsItsHintsBack)
+{
+    if (!FWithWm)
+        GTEST_SKIP() << "about a window manager";
+    // A window without size hints, and one with a minimum size of its own: while it is let
+    // go of, its hints say that its position was asked for; once it is back, they are what
+    // its program wrote, or none.
+    std::vector<std::uint32_t> sized(18, 0);
+    sized[0] = 16;  // PMinSize
+    sized[5] = 120, sized[6] = 90;
+    const std::optional<std::vector<std::uint32_t>> cases[] = {std::nullopt, sized};
+    for (const auto& hints : cases) {
+        SCOPED_TRACE(hints ? "with size hints" : "without hints");
+        const xcb_window_t w =
+            Probe().Create({.title = "docked", .rect = {200, 150, 420, 300}, .map = false, .type = "DOCK"});
+        if (hints)
+            Probe().SetCard32(w, "WM_NORMAL_HINTS", "WM_SIZE_HINTS", *hints);
+        Probe().Map(w);
+        ASSERT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
+        const TRect before = Probe().OuterRect(w);
+        auto ws = Backend();
+        ws->ShowWindow(HWND(w), SW_HIDE);
+        ASSERT_TRUE(XProbe::WaitFor([&] {
+            ws->Sync();
+            return Probe().TopOf(w) == w && Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED;
+        }));
+        std::vector<std::uint32_t> flagged = hints.value_or(std::vector<std::uint32_t>(18, 0));
+        flagged[0] |= 1;  // USPosition
+        EXPECT_EQ(Probe().Card32(w, "WM_NORMAL_HINTS"), flagged);
+        ws->ShowWindow(HWND(w), SW_SHOWNA);
+        ASSERT_TRUE(XProbe::WaitFor([&] {
+            ws->Sync();
+            return Shown(w) && !ws->ShowPending();
+        }));
+        EXPECT_EQ(Probe().OuterRect(w), before);
+        EXPECT_EQ(Probe().Card32(w, "WM_NORMAL_HINTS"), hints);
+        Probe().Destroy(w);
+    }
+}
+
 TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndNotTakenAsRefusing)
 {
     if (!FWithWm)

@@ -46,8 +46,8 @@ protected:
         return ws;
     }
     // Creates a window and, under a window manager, waits until it is framed, shown and marked
-    // with WM_STATE. openbox maps the frame before it writes WM_STATE, and until the mark comes
-    // the backend rightly takes the frame for the window.
+    // with WM_STATE (the manager may map the frame first; until the mark comes, the frame
+    // counts as the top-level window).
     xcb_window_t Open(XProbe::WindowSpec spec)
     {
         const xcb_window_t w = Probe().Create(spec);
@@ -262,6 +262,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ClassCase{"Latin1", std::string("a\0Caf\xe9\0", 7), "Caf\xc3\xa9"},
                       ClassCase{"OnlyInstance", std::string("xterm\0", 6), ""},
                       ClassCase{"NoZeroAtAll", "garbage", ""},
+                      // Values that fill their last 32-bit word to the end, with no padding after them.
+                      ClassCase{"BothFillingWords", std::string("abc\0XYZ\0", 8), "XYZ"},
+                      ClassCase{"OnlyInstanceFillingWords", std::string("abc\0", 4), ""},
+                      ClassCase{"NoZeroFillingWords", "abcdefgh", ""},
                       ClassCase{"Missing", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -311,6 +315,29 @@ TEST_P(X11WithWm, PanelIsTheFirstShownDockWindow)
     ws->GetWindowRect(ws->FindWindowA("Shell_TrayWnd", ""), &r);
     EXPECT_EQ(r.Height(), 30);
     EXPECT_NE(hiddenDock, dock);
+}
+
+TEST_F(X11NoWm, TextPropertiesOfTheWrongTypeAreNone)
+{
+    // _NET_WM_NAME is UTF-8 or nothing: the title is WM_NAME's. WM_CLASS is a STRING, and an
+    // empty one has no class.
+    const xcb_window_t w = Probe().Create({.title = "", .className = "", .map = false});
+    Probe().SetBytes(w, "WM_NAME", "STRING", "legacy");
+    Probe().SetBytes(w, "_NET_WM_NAME", "STRING", "not utf8");
+    Probe().SetBytes(w, "WM_CLASS", "UTF8_STRING", std::string("a\0Klass\0", 8));
+    auto ws = Backend();
+    EXPECT_EQ(Title(*ws, w), "legacy");
+    EXPECT_EQ(ClassName(*ws, w), "");
+    Probe().SetBytes(w, "WM_CLASS", "STRING", "");
+    Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "new");
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "new");
+    EXPECT_EQ(ClassName(*ws, w), "");
+    Probe().SetBytes(w, "WM_CLASS", "STRING", std::string("a\0Klass\0", 8));
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(ClassName(*ws, w), "Klass");
 }
 
 TEST_F(X11NoWm, HostilePropertiesReadQuietly)
@@ -455,15 +482,50 @@ TEST_F(X11NoWm, RefreshWhenNothingChangedSendsNoRequest)
     }
     EXPECT_EQ(next() - before, 1u);  // only the no-operation itself
     EXPECT_EQ(desktop.FWindows.size(), 20u);
-    // A change costs one request to read it: the round trip of Sync, one GetProperty, nothing more.
+    // A change costs one request to read it: the round trip of Sync, one GetProperty when the
+    // title is asked for, nothing more.
     const xcb_window_t changed = static_cast<xcb_window_t>(desktop.FWindows.front()->Handle().id);
     Probe().SetBytes(changed, "_NET_WM_NAME", "UTF8_STRING", "changed");
     const unsigned beforeChange = next();
     ws->Sync();
-    EXPECT_EQ(next() - beforeChange, 3u);
     EXPECT_EQ(Title(*ws, changed), "changed");
+    EXPECT_EQ(next() - beforeChange, 3u);
     desktop.ClearWindows();
     Options = previous;
+}
+
+TEST_F(X11NoWm, ATitleChangedManyTimesIsReadOnceWhenAskedFor)
+{
+    const xcb_window_t w = Probe().Create({.title = "first"});
+    auto ws = Backend();
+    ws->Sync();
+    ASSERT_EQ(Title(*ws, w), "first");
+    // Each round is one batch of events, as the event loop hands them over while a program
+    // retitles its window without pause.
+    auto next = [&] { return xcb_no_operation(ws->Connection()).sequence + 1; };
+    const unsigned before = next();
+    constexpr unsigned kRounds = 100;
+    for (unsigned i = 0; i < kRounds; ++i) {
+        Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "spam " + std::to_string(i));
+        Probe().SetBytes(w, "WM_NAME", "STRING", "spam " + std::to_string(i));
+        Probe().Sync();
+        ws->Sync();
+    }
+    EXPECT_EQ(next() - before, 1 + kRounds) << "the no-operation and the round trips of Sync only";
+    const unsigned beforeRead = next();
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    EXPECT_EQ(next() - beforeRead, 2u) << "the no-operation and one GetProperty of _NET_WM_NAME";
+
+    // WM_NAME marked behind _NET_WM_NAME is read once _NET_WM_NAME is gone.
+    xcb_delete_property(Probe().Conn(), w, Probe().Atom("_NET_WM_NAME"));
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    Probe().SetBytes(w, "WM_NAME", "STRING", "plain");
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "plain");
 }
 
 TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
@@ -484,6 +546,33 @@ TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !ws->IsWindowVisible(HWND(w));
     }));
+}
+
+TEST_F(X11NoWm, AFloodOfEventsThroughTheLoopLosesNothing)
+{
+    int argc = 1;
+    char name[] = "x11_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto ws = Backend();
+    const xcb_window_t w = Probe().Create({.title = "flooded"});
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return ws->IsWindowVisible(HWND(w));
+    }));
+    // Far more events than a person makes: the backend reads them in batches from then on, and
+    // what came last is seen all the same.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5000; ++i)
+            Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "flood " + std::to_string(i));
+        Probe().Sync();
+        round % 2 == 0 ? Probe().Unmap(w) : Probe().Map(w);
+        EXPECT_TRUE(XProbe::WaitFor([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return ws->IsWindowVisible(HWND(w)) == (round % 2 != 0);
+        })) << "round " << round;
+    }
+    EXPECT_EQ(Title(*ws, w), "flood 4999");
 }
 
 TEST_F(X11NoWm, ClientMarkedAfterTheFirstWalkIsFound)

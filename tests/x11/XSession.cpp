@@ -8,16 +8,49 @@
 
 #include <cstdlib>
 
+const char* XWmName(XWm wm)
+{
+    switch (wm) {
+    case XWm::None: return "NoWm";
+    case XWm::Openbox: return "Openbox";
+    case XWm::Icewm: return "Icewm";
+    case XWm::Fluxbox: return "Fluxbox";
+    case XWm::Twm: return "Twm";
+    }
+    return "?";
+}
+
+std::vector<std::string> XWmCommand(XWm wm)
+{
+    switch (wm) {
+    case XWm::Openbox: return {"openbox", "--sm-disable"};
+    case XWm::Icewm: return {"icewm"};
+    case XWm::Fluxbox: return {"fluxbox"};
+    case XWm::Twm: return {"twm"};
+    case XWm::None: break;
+    }
+    return {};
+}
+
+void XSession::MakeHome()
+{
+    if (!FHome.empty())
+        return;
+    char tmpl[] = "/tmp/vexilon-wm-XXXXXX";
+    if (!mkdtemp(tmpl))
+        throw std::runtime_error("mkdtemp failed");
+    FHome = tmpl;
+    // twm places a window where its program asks, without waiting for a click.
+    std::ofstream(FHome + "/.twmrc") << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n";
+}
+
 XSession::XSession(bool withWm, int width, int height, bool animateIconify)
 {
     FServer = std::make_unique<XvfbServer>(width, height);
     FProbe = std::make_unique<XProbe>(FServer->Display());
     if (!withWm)
         return;
-    char tmpl[] = "/tmp/vexilon-wm-XXXXXX";
-    if (!mkdtemp(tmpl))
-        throw std::runtime_error("mkdtemp failed");
-    FHome = tmpl;
+    MakeHome();
     if (!animateIconify) {
         // openbox reads its settings from the session's own configuration folder first.
         std::ifstream in("/etc/xdg/openbox/rc.xml");
@@ -30,20 +63,37 @@ XSession::XSession(bool withWm, int width, int height, bool animateIconify)
         std::filesystem::create_directories(FHome + "/.config/openbox");
         std::ofstream(FHome + "/.config/openbox/rc.xml") << text;
     }
-    FWm = ChildProcess({"openbox", "--sm-disable"}, Env());
-    if (!XProbe::WaitFor([&] { return FProbe->WindowManagerReady(); }, 20000))
-        throw std::runtime_error("openbox did not start");
-    // openbox announces itself before it handles map requests, and drops those that come in
-    // between: it is ready once it frames a window, tried anew until one is framed.
+    StartWindowManager(XWm::Openbox);
+}
+
+XSession::XSession(XWm wm, int width, int height)
+{
+    FServer = std::make_unique<XvfbServer>(width, height);
+    FProbe = std::make_unique<XProbe>(FServer->Display());
+    if (wm != XWm::None)
+        StartWindowManager(wm);
+}
+
+void XSession::StartWindowManager(XWm wm, const std::vector<std::string>& extraArgs)
+{
+    MakeHome();
+    std::vector<std::string> argv = XWmCommand(wm);
+    argv.insert(argv.end(), extraArgs.begin(), extraArgs.end());
+    FWm = ChildProcess(argv, Env());
+    // An EWMH manager announces itself before it handles map requests; twm does not announce itself.
+    if (wm != XWm::Twm && !XProbe::WaitFor([&] { return FProbe->WindowManagerReady(); }, 20000))
+        throw std::runtime_error(argv[0] + " did not start");
+    // It is ready once it frames a window, tried anew until one is framed: it drops the map
+    // requests that come before it handles them.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
-        const xcb_window_t sentinel = FProbe->Create({.title = "sentinel", .rect = {0, 0, 10, 10}});
-        const bool framed = XProbe::WaitFor([&] { return FProbe->TopOf(sentinel) != sentinel; }, 50);
+        const xcb_window_t sentinel = FProbe->Create({.title = "sentinel", .rect = {0, 0, 10, 10}, .userPosition = true});
+        const bool framed = XProbe::WaitFor([&] { return FProbe->TopOf(sentinel) != sentinel; }, 100);
         FProbe->Destroy(sentinel);
         if (framed)
             break;
         if (std::chrono::steady_clock::now() > deadline)
-            throw std::runtime_error("openbox does not manage windows");
+            throw std::runtime_error(argv[0] + " does not manage windows");
     }
 }
 

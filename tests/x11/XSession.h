@@ -9,11 +9,23 @@
 #include <string>
 #include <vector>
 
+// The window managers the sessions can run.
+enum class XWm { None, Openbox, Icewm, Fluxbox, Twm };
+// The manager's name, for test names.
+const char* XWmName(XWm wm);
+// The command that starts the manager.
+std::vector<std::string> XWmCommand(XWm wm);
+
 class XSession {
 public:
     // Starts Xvfb (and openbox when withWm), waiting until openbox has announced itself;
     // animateIconify false turns openbox's iconify animation off.
     explicit XSession(bool withWm, int width = 1024, int height = 768, bool animateIconify = true);
+    // Starts Xvfb and the given window manager, waiting until it manages windows.
+    explicit XSession(XWm wm, int width = 1024, int height = 768);
+    // Starts a window manager on the session (another one, or the same again after it ended),
+    // waiting until it manages windows; extra arguments are added to its command.
+    void StartWindowManager(XWm wm, const std::vector<std::string>& extraArgs = {});
     ~XSession();
     XSession(const XSession&) = delete;
     XSession& operator=(const XSession&) = delete;
@@ -26,12 +38,15 @@ public:
     static std::string Tell(ChildProcess& tool, const std::string& command);
     // Parses the hex ids after the first word of a tool's line.
     static std::vector<xcb_window_t> Ids(const std::string& line);
+    // Ends the X server now: every client loses its connection.
+    void KillServer() { FServer->Process().Stop(); }
     // The window manager's process, when there is one.
     ChildProcess& WindowManager() { return FWm; }
     // The environment for a child on this display.
     std::vector<std::string> Env() const;
 
 private:
+    void MakeHome();
     std::unique_ptr<XvfbServer> FServer;
     std::string FHome;
     ChildProcess FWm;

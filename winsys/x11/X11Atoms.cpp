@@ -1,3 +1,4 @@
+// The atoms of one connection: xcb-ewmh's and the backend's own few.
 #include "winsys/x11/X11Atoms.h"
 
 #include "winsys/x11/XcbReply.h"
@@ -10,39 +11,10 @@ namespace {
 
 #define VX_ATOM(name) {#name, &X11Atoms::name}
 
-const std::pair<const char*, xcb_atom_t X11Atoms::*> kAtoms[] = {
+const std::pair<const char*, xcb_atom_t X11Atoms::*> kOwnAtoms[] = {
     VX_ATOM(WM_STATE),
     VX_ATOM(WM_CHANGE_STATE),
-    VX_ATOM(UTF8_STRING),
     VX_ATOM(COMPOUND_TEXT),
-    VX_ATOM(_NET_WM_NAME),
-    VX_ATOM(_NET_WM_STATE),
-    VX_ATOM(_NET_WM_STATE_MAXIMIZED_VERT),
-    VX_ATOM(_NET_WM_STATE_MAXIMIZED_HORZ),
-    VX_ATOM(_NET_WM_STATE_SKIP_TASKBAR),
-    VX_ATOM(_NET_WM_USER_TIME),
-    VX_ATOM(_NET_WM_USER_TIME_WINDOW),
-    VX_ATOM(_NET_REQUEST_FRAME_EXTENTS),
-    VX_ATOM(_NET_FRAME_EXTENTS),
-    VX_ATOM(_NET_SUPPORTING_WM_CHECK),
-    VX_ATOM(_NET_ACTIVE_WINDOW),
-    VX_ATOM(_NET_CLIENT_LIST),
-    VX_ATOM(_NET_CURRENT_DESKTOP),
-    VX_ATOM(_NET_WM_WINDOW_TYPE),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_DESKTOP),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_DOCK),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_TOOLBAR),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_MENU),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_UTILITY),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_SPLASH),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_DIALOG),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_DROPDOWN_MENU),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_POPUP_MENU),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_TOOLTIP),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_NOTIFICATION),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_COMBO),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_DND),
-    VX_ATOM(_NET_WM_WINDOW_TYPE_NORMAL),
     VX_ATOM(_VEXILON_HIDDEN_BY),
 };
 
@@ -50,24 +22,38 @@ const std::pair<const char*, xcb_atom_t X11Atoms::*> kAtoms[] = {
 
 }  // namespace
 
-std::optional<X11Atoms> X11Atoms::Intern(xcb_connection_t* conn)
+std::unique_ptr<X11Atoms> X11Atoms::Intern(xcb_connection_t* conn)
 {
+    std::unique_ptr<X11Atoms> atoms(new X11Atoms());
+    xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(conn, atoms.get());
+    if (!ewmhCookies)
+        return nullptr;  // a server without screens
     std::vector<xcb_intern_atom_cookie_t> cookies;
-    for (const auto& [name, member] : kAtoms)
+    for (const auto& [name, member] : kOwnAtoms)
         cookies.push_back(xcb_intern_atom(conn, 0, static_cast<std::uint16_t>(std::strlen(name)), name));
-    X11Atoms atoms;
+    // Takes the cookies; on failure it has freed its record's lists already.
+    if (!xcb_ewmh_init_atoms_replies(atoms.get(), ewmhCookies, nullptr)) {
+        atoms->screens = nullptr;
+        atoms->_NET_WM_CM_Sn = nullptr;
+        for (xcb_intern_atom_cookie_t c : cookies)
+            xcb_discard_reply(conn, c.sequence);
+        return nullptr;
+    }
     bool ok = true;
     for (std::size_t i = 0; i < cookies.size(); ++i) {
         XcbReply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(conn, cookies[i], nullptr));
-        if (!reply) {
+        if (reply)
+            (*atoms).*(kOwnAtoms[i].second) = reply->atom;
+        else
             ok = false;
-            continue;
-        }
-        atoms.*(kAtoms[i].second) = reply->atom;
     }
-    if (!ok)
-        return std::nullopt;
-    return atoms;
+    return ok ? std::move(atoms) : nullptr;
+}
+
+X11Atoms::~X11Atoms()
+{
+    if (screens)
+        xcb_ewmh_connection_wipe(this);
 }
 
 bool X11Atoms::IsWindowType(xcb_atom_t atom) const

@@ -1,11 +1,14 @@
 #include "winsys/x11/X11WindowSystem.h"
 
 #include "winsys/x11/X11Atoms.h"
+#include "winsys/x11/X11Workspaces.h"
 #include "winsys/x11/X11Properties.h"
 #include "winsys/x11/X11WindowTable.h"
 #include "winsys/x11/XcbReply.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,21 +21,8 @@
 
 namespace {
 
-// WM_NORMAL_HINTS flags: the position was given by the user or by the program.
-constexpr std::uint32_t kUSPosition = 1;
-constexpr std::uint32_t kPPosition = 4;
-// The size of WM_SIZE_HINTS in 32-bit items.
-constexpr std::size_t kSizeHintsLength = 18;
-// WM_STATE values.
-constexpr std::uint32_t kNormalState = 1;
-constexpr std::uint32_t kIconicState = 3;
-
-void ReplaceCard32(xcb_connection_t* c, xcb_window_t w, xcb_atom_t prop, xcb_atom_t type,
-                   const std::vector<std::uint32_t>& items)
-{
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, prop, type, 32, static_cast<std::uint32_t>(items.size()),
-                        items.data());
-}
+constexpr std::uint32_t kNormalState = XCB_ICCCM_WM_STATE_NORMAL;
+constexpr std::uint32_t kIconicState = XCB_ICCCM_WM_STATE_ICONIC;
 
 }  // namespace
 
@@ -45,26 +35,28 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayNam
             xcb_disconnect(conn);
         return nullptr;
     }
-    std::optional<X11Atoms> atoms = X11Atoms::Intern(conn);
+    std::unique_ptr<X11Atoms> atoms = X11Atoms::Intern(conn);
     if (!atoms) {
         xcb_disconnect(conn);
         return nullptr;
     }
-    std::unique_ptr<X11WindowSystem> ws(new X11WindowSystem(conn, screen, *atoms));
+    std::unique_ptr<X11WindowSystem> ws(new X11WindowSystem(conn, screen, std::move(atoms)));
     ws->FTable->Fill();
     if (!ws->FTable->Connected())
         return nullptr;
+    ws->FTable->KeepWorkspaces();
+    ws->FWorkspaces = std::make_unique<X11Workspaces>(conn, screen, *ws->FTable);
     if (QCoreApplication::instance()) {
         ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         X11WindowSystem* self = ws.get();
         QObject::connect(ws->FNotifier.get(), &QSocketNotifier::activated, ws->FNotifier.get(),
-                         [self] { self->ProcessPendingEvents(); });
+                         [self] { self->SocketReadable(); });
     }
     return ws;
 }
 
-X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms)
-    : FConn(conn), FTable(std::make_unique<X11WindowTable>(conn, screen, atoms))
+X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms)
+    : FConn(conn), FTable(std::make_unique<X11WindowTable>(conn, screen, std::move(atoms)))
 {
 }
 
@@ -73,15 +65,15 @@ X11WindowSystem::~X11WindowSystem()
     FNotifier.reset();
     // Windows still iconified here are shown the quiet way and get their task-bar entry
     // back; closing the connection makes the server map every window still in the save-set.
-    const X11Atoms& a = FTable->Atoms();
     for (auto& [id, h] : FHidden)
         if (h.iconified && !h.showing && FTable->Find(id)) {
             UndoIconify(id, h);
-            SendToWindowManager(id, a.WM_CHANGE_STATE, kNormalState);
+            RequestState(id, kNormalState);
         }
     // A round trip before closing: requests still unread by the server when the connection
     // goes can be dropped with it.
     XcbReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
+    FWorkspaces.reset();
     FTable.reset();
     xcb_disconnect(FConn);
 }
@@ -92,12 +84,38 @@ void X11WindowSystem::ProcessPendingEvents()
         return;
     FProcessing = true;
     AskWindowManager();
-    FTable->ProcessPendingEvents();
+    FLastHandled = FTable->ProcessPendingEvents();
     Advance();
     xcb_flush(FConn);
     FProcessing = false;
     if (!FTable->Connected() && FNotifier)
         FNotifier->setEnabled(false);
+}
+
+void X11WindowSystem::SocketReadable()
+{
+    // Measured over periods of a tenth of a second: more than 500 events in this period and the
+    // one before (2,500 a second and more) count as a flood.
+    constexpr auto kRatePeriod = std::chrono::milliseconds(100);
+    constexpr std::size_t kFloodEvents = 500;
+    constexpr auto kBusyPause = std::chrono::milliseconds(20);
+    ProcessPendingEvents();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FRateStart >= kRatePeriod) {
+        FEventsBefore = now - FRateStart >= 2 * kRatePeriod ? 0 : FEventsNow;
+        FEventsNow = 0;
+        FRateStart = now;
+    }
+    FEventsNow += FLastHandled;
+    if (FEventsNow + FEventsBefore < kFloodEvents || !FNotifier || !FTable->Connected())
+        return;
+    FNotifier->setEnabled(false);
+    QTimer::singleShot(kBusyPause, FNotifier.get(), [this] {
+        if (!FTable->Connected())
+            return;
+        FNotifier->setEnabled(true);
+        SocketReadable();
+    });
 }
 
 void X11WindowSystem::Sync()
@@ -177,6 +195,8 @@ bool X11WindowSystem::Visible(HWND hWnd)
 
 std::string X11WindowSystem::Title(HWND hWnd)
 {
+    if (FTable->ReadStaleTitles())
+        ScheduleProcessing();
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
     return w ? FTable->Title(*w) : std::string();
 }
@@ -201,6 +221,8 @@ std::optional<TRect> X11WindowSystem::Rect(HWND hWnd)
 HWND X11WindowSystem::FindWindow(std::string_view className, std::string_view title)
 {
     const bool panel = className == "Shell_TrayWnd";
+    if (!title.empty() && FTable->ReadStaleTitles())
+        ScheduleProcessing();
     for (xcb_window_t id : FTable->TopLevels()) {
         const auto* w = FTable->Find(id);
         if (!w)
@@ -226,6 +248,14 @@ TRect X11WindowSystem::PrimaryScreen()
 TRect X11WindowSystem::VirtualScreen()
 {
     return FTable->VirtualScreen();
+}
+
+WorkspaceSystem* X11WindowSystem::Workspaces()
+{
+    if (!FWorkspaces)
+        return nullptr;
+    ProcessPendingEvents();
+    return FWorkspaces->Available() ? FWorkspaces.get() : nullptr;
 }
 
 bool X11WindowSystem::IsShellWindow(HWND hWnd)
@@ -318,11 +348,11 @@ void X11WindowSystem::Iconify(std::uint32_t id, Hidden& h)
                          std::find(h.netWmState.begin(), h.netWmState.end(), a._NET_WM_STATE_SKIP_TASKBAR) ==
                              h.netWmState.end();
     // The mark comes first: whatever reaches the server after it, a later run can undo.
-    ReplaceCard32(FConn, id, a._VEXILON_HIDDEN_BY, XCB_ATOM_CARDINAL, {Guard(), h.skipTaskbarAdded ? 1u : 0u});
+    const std::uint32_t mark[] = {Guard(), h.skipTaskbarAdded ? 1u : 0u};
+    xcb_change_property(FConn, XCB_PROP_MODE_REPLACE, id, a._VEXILON_HIDDEN_BY, XCB_ATOM_CARDINAL, 32, 2, mark);
     if (h.skipTaskbarAdded)
-        SendToWindowManager(id, a._NET_WM_STATE, 1 /* add */, a._NET_WM_STATE_SKIP_TASKBAR);
-    const unsigned sequence = SendToWindowManager(id, a.WM_CHANGE_STATE, kIconicState);
-    h.hideStamp = FTable->ReplyStamp(sequence);
+        RequestSkipTaskbar(id, XCB_EWMH_WM_STATE_ADD);
+    h.hideStamp = FTable->ReplyStamp(RequestState(id, kIconicState));
     h.question = FQuestionsAsked + 1;
     if (!FQuestionNeeded) {
         FQuestionNeeded = true;
@@ -336,7 +366,7 @@ void X11WindowSystem::AskWindowManager()
     if (!FQuestionNeeded)
         return;
     FQuestionNeeded = false;
-    SendToWindowManager(Guard(), FTable->Atoms()._NET_REQUEST_FRAME_EXTENTS, 0);
+    xcb_ewmh_request_frame_extents(FTable->Atoms().Ewmh(), FTable->Screen(), Guard());
     ++FQuestionsAsked;
     xcb_flush(FConn);
 }
@@ -347,13 +377,12 @@ void X11WindowSystem::Withdraw(std::uint32_t id, Hidden& h)
     if (h.managed) {
         // A window manager places a window anew when it comes back unless its position
         // counts as asked for; the flag goes away again once the window is back.
-        const auto& hints = w->normalHints.value;
-        const std::uint32_t flags = hints && !hints->empty() ? hints->front() : 0;
-        if (!(flags & (kUSPosition | kPPosition))) {
-            std::vector<std::uint32_t> changed = hints && !hints->empty() ? *hints
-                                                                          : std::vector<std::uint32_t>(kSizeHintsLength, 0);
-            changed.front() |= kUSPosition;
-            ReplaceCard32(FConn, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, changed);
+        const std::optional<xcb_size_hints_t>& hints = w->normalHints.value;
+        const std::uint32_t given = XCB_ICCCM_SIZE_HINT_US_POSITION | XCB_ICCCM_SIZE_HINT_P_POSITION;
+        if (!hints || !(hints->flags & given)) {
+            xcb_size_hints_t changed = hints.value_or(xcb_size_hints_t{});
+            changed.flags |= XCB_ICCCM_SIZE_HINT_US_POSITION;
+            xcb_icccm_set_wm_normal_hints(FConn, id, &changed);
             h.hintsChanged = true;
             h.originalHints = hints;
         }
@@ -366,36 +395,35 @@ void X11WindowSystem::Withdraw(std::uint32_t id, Hidden& h)
 
 void X11WindowSystem::SendWithdrawal(std::uint32_t id)
 {
-    // The withdrawal notice a window manager expects from a client that unmaps itself.
+    // The withdrawal notice a window manager expects from a client that unmaps itself, sent
+    // to the root as the window manager listens there; an X event is always 32 bytes.
     xcb_unmap_notify_event_t ev{};
     ev.response_type = XCB_UNMAP_NOTIFY;
     ev.event = FTable->Root();
     ev.window = id;
     ev.from_configure = 0;
-    SendToRoot(&ev, sizeof ev);
+    char buffer[32] = {};
+    std::memcpy(buffer, &ev, std::min(sizeof ev, sizeof buffer));
+    xcb_send_event(FConn, 0, FTable->Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   buffer);
 }
 
-unsigned X11WindowSystem::SendToRoot(const void* event, std::size_t size)
+unsigned X11WindowSystem::RequestState(std::uint32_t id, std::uint32_t state)
 {
-    // Sent to the root as the window manager listens there; an X event is always 32 bytes.
-    char buffer[32] = {};
-    std::memcpy(buffer, event, std::min(size, sizeof buffer));
-    return xcb_send_event(FConn, 0, FTable->Root(),
-                          XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buffer)
+    // The request to change the window's state (iconic or normal) goes to the root window,
+    // where the window manager listens, as the standard's client messages do.
+    const std::uint32_t data[] = {state};
+    return xcb_ewmh_send_client_message(FConn, id, FTable->Root(), FTable->Atoms().WM_CHANGE_STATE, sizeof data, data)
         .sequence;
 }
 
-unsigned X11WindowSystem::SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1)
+unsigned X11WindowSystem::RequestSkipTaskbar(std::uint32_t id, xcb_ewmh_wm_state_action_t action)
 {
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = id;
-    ev.type = type;
-    ev.data.data32[0] = d0;
-    ev.data.data32[1] = d1;
-    ev.data.data32[3] = 2;  // for _NET_WM_STATE: asked for by a pager-like tool
-    return SendToRoot(&ev, sizeof ev);
+    const X11Atoms& a = FTable->Atoms();
+    // Asked for by a pager-like tool, not by the window's program.
+    return xcb_ewmh_request_change_wm_state(a.Ewmh(), FTable->Screen(), id, action, a._NET_WM_STATE_SKIP_TASKBAR,
+                                            XCB_ATOM_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER)
+        .sequence;
 }
 
 xcb_window_t X11WindowSystem::Guard()
@@ -420,7 +448,7 @@ void X11WindowSystem::StartShowing(std::uint32_t id, Hidden& h)
         // Asked for the normal state, a window manager that supports it shows the window
         // without raising or focusing it; the map below is the standard request, for the
         // others, and is ignored by the first kind once the window is shown.
-        SendToWindowManager(id, a.WM_CHANGE_STATE, kNormalState);
+        RequestState(id, kNormalState);
     }
     if (h.managed || FTable->WindowManagerPresent()) {
         // A user time of 0 tells the window manager not to give the window the focus; the
@@ -429,12 +457,11 @@ void X11WindowSystem::StartShowing(std::uint32_t id, Hidden& h)
         if (w->userTimeWindow.value != XCB_NONE && FTable->Find(w->userTimeWindow.value))
             target = w->userTimeWindow.value;
         h.userTimeWindow = target;
-        h.userTimeCookie =
-            xcb_get_property(FConn, 0, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, 0, 1).sequence;
-        ReplaceCard32(FConn, target, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, {0});
+        h.userTimeCookie = xcb_ewmh_get_wm_user_time(a.Ewmh(), target).sequence;
+        xcb_ewmh_set_wm_user_time(a.Ewmh(), target, 0);
     }
     if (!h.iconified && !h.netWmState.empty())
-        ReplaceCard32(FConn, id, a._NET_WM_STATE, XCB_ATOM_ATOM, h.netWmState);
+        xcb_ewmh_set_wm_state(a.Ewmh(), id, static_cast<std::uint32_t>(h.netWmState.size()), h.netWmState.data());
     const auto map = xcb_map_window(FConn, id);
     h.showStamp = FTable->ReplyStamp(map.sequence);
     h.shownAt = std::chrono::steady_clock::now();
@@ -446,8 +473,7 @@ void X11WindowSystem::UndoIconify(std::uint32_t id, Hidden& h)
 {
     const X11Atoms& a = FTable->Atoms();
     if (h.skipTaskbarAdded)
-        FSkipTaskbarRemoved[id] = FTable->ReplyStamp(
-            SendToWindowManager(id, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR));
+        FSkipTaskbarRemoved[id] = FTable->ReplyStamp(RequestSkipTaskbar(id, XCB_EWMH_WM_STATE_REMOVE));
     h.skipTaskbarAdded = false;
     xcb_delete_property(FConn, id, a._VEXILON_HIDDEN_BY);
 }
@@ -458,15 +484,15 @@ void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
     if (h.userTimeCookie) {
         XcbReply<xcb_get_property_reply_t> r(
             xcb_get_property_reply(FConn, xcb_get_property_cookie_t{*h.userTimeCookie}, nullptr));
-        if (std::optional<std::uint32_t> old = X11Properties::Card32(r.get()))
-            ReplaceCard32(FConn, h.userTimeWindow, a._NET_WM_USER_TIME, XCB_ATOM_CARDINAL, {*old});
+        if (std::optional<std::uint32_t> old = X11Properties::Cardinal(r.get()))
+            xcb_ewmh_set_wm_user_time(a.Ewmh(), h.userTimeWindow, *old);
         else
             xcb_delete_property(FConn, h.userTimeWindow, a._NET_WM_USER_TIME);
         ScheduleProcessing();
     }
     if (h.hintsChanged) {
         if (h.originalHints)
-            ReplaceCard32(FConn, id, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, *h.originalHints);
+            xcb_icccm_set_wm_normal_hints(FConn, id, &*h.originalHints);
         else
             xcb_delete_property(FConn, id, XCB_ATOM_WM_NORMAL_HINTS);
     }
@@ -572,7 +598,8 @@ void X11WindowSystem::Advance()
         // the state is there too when the server maps the window after this program died.
         if (!h.netWmState.empty() && !h.stateRewritten && w->netWmState.stamp > h.hideStamp &&
             w->netWmState.value.empty()) {
-            ReplaceCard32(FConn, id, FTable->Atoms()._NET_WM_STATE, XCB_ATOM_ATOM, h.netWmState);
+            xcb_ewmh_set_wm_state(FTable->Atoms().Ewmh(), id, static_cast<std::uint32_t>(h.netWmState.size()),
+                                  h.netWmState.data());
             h.stateRewritten = true;
         }
     }
@@ -632,10 +659,10 @@ int X11WindowSystem::RecoverLeftovers(std::chrono::milliseconds waitForExit)
             }
             const Mark& m = marks[i];
             if (m.skipTaskbarAdded)
-                SendToWindowManager(m.window, a._NET_WM_STATE, 0 /* remove */, a._NET_WM_STATE_SKIP_TASKBAR);
+                RequestSkipTaskbar(m.window, XCB_EWMH_WM_STATE_REMOVE);
             xcb_delete_property(FConn, m.window, a._VEXILON_HIDDEN_BY);
             if (const auto* w = FTable->Find(m.window); w && w->wmState.value == kIconicState) {
-                SendToWindowManager(m.window, a.WM_CHANGE_STATE, kNormalState);
+                RequestState(m.window, kNormalState);
                 xcb_map_window(FConn, m.window);
             }
             ++recovered;

@@ -23,9 +23,12 @@
 #include <unordered_map>
 #include <vector>
 
-struct xcb_connection_t;
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_icccm.h>
+
 class QSocketNotifier;
 struct X11Atoms;
+class X11Workspaces;
 
 class X11WindowSystem : public WindowSystem {
 public:
@@ -69,6 +72,11 @@ public:
     TRect PrimaryScreen() override;
     TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
+    // The window manager's workspaces while it has them (the standard's three: count,
+    // current and a window's workspace); null without them.
+    WorkspaceSystem* Workspaces() override;
+    // The workspaces whether the manager has them now or not (for tests); null when they cannot be kept.
+    X11Workspaces* WorkspacesAlways() const { return FWorkspaces.get(); }
 
 private:
     // What is remembered of a window this program hid, until it is back.
@@ -82,24 +90,24 @@ private:
         std::chrono::steady_clock::time_point hiddenAt;
         std::chrono::steady_clock::time_point shownAt;
         TRect rect;                          // its outer rectangle when it was hidden
-        std::vector<std::uint32_t> netWmState;
+        std::vector<xcb_atom_t> netWmState;
         bool stateRewritten = false;
         bool hintsChanged = false;
-        std::optional<std::vector<std::uint32_t>> originalHints;
+        std::optional<xcb_size_hints_t> originalHints;
         std::uint64_t hideStamp = 0;
         std::uint64_t showStamp = 0;
         std::uint32_t userTimeWindow = 0;
         std::optional<unsigned> userTimeCookie;
     };
 
-    X11WindowSystem(xcb_connection_t* conn, int screen, const X11Atoms& atoms);
+    X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms);
     void StartHiding(std::uint32_t id);
     bool CanIconify(const X11WindowTable::Window& w) const;
     void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
-    unsigned SendToRoot(const void* event, std::size_t size);
-    unsigned SendToWindowManager(std::uint32_t id, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1 = 0);
+    unsigned RequestState(std::uint32_t id, std::uint32_t state);
+    unsigned RequestSkipTaskbar(std::uint32_t id, xcb_ewmh_wm_state_action_t action);
     void UndoIconify(std::uint32_t id, Hidden& h);
     xcb_window_t Guard();
     void StartShowing(std::uint32_t id, Hidden& h);
@@ -111,6 +119,7 @@ private:
 
     xcb_connection_t* FConn;
     std::unique_ptr<X11WindowTable> FTable;
+    std::unique_ptr<X11Workspaces> FWorkspaces;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
     xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose
@@ -128,4 +137,12 @@ private:
     // The earliest moment a time limit of a hidden or showing window may run out.
     std::chrono::steady_clock::time_point FNextTimeLimit = std::chrono::steady_clock::time_point::max();
     bool FProcessing = false;
+    // Events come faster than a person acts only when a program floods the server (retitling
+    // a window without pause, say): the socket is then read at most once every kBusyPause, so
+    // that each read takes a large batch, instead of once for every few events.
+    void SocketReadable();
+    std::size_t FLastHandled = 0;                  // events handled by the last ProcessPendingEvents
+    std::chrono::steady_clock::time_point FRateStart;
+    std::size_t FEventsNow = 0;                    // events handled since FRateStart
+    std::size_t FEventsBefore = 0;                 // events handled in the period before
 };

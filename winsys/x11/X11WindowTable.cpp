@@ -26,8 +26,8 @@ std::uint64_t PropertyKey(xcb_window_t w, xcb_atom_t a)
 
 }  // namespace
 
-X11WindowTable::X11WindowTable(xcb_connection_t* conn, int screenNumber, const X11Atoms& atoms)
-    : FConn(conn), FAtoms(atoms)
+X11WindowTable::X11WindowTable(xcb_connection_t* conn, int screenNumber, std::unique_ptr<X11Atoms> atoms)
+    : FConn(conn), FScreenNumber(screenNumber), FAtoms(std::move(atoms))
 {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(conn));
     for (int i = 0; i < screenNumber && it.rem; ++i)
@@ -124,11 +124,49 @@ void X11WindowTable::QueryAll(const Window& w)
     // Sent after Watch: whatever changes after these replies arrives as an event.
     FQueries.push_back({QueryKind::Attributes, w.id, XCB_NONE, xcb_get_window_attributes(FConn, w.id).sequence});
     FQueries.push_back({QueryKind::Geometry, w.id, XCB_NONE, xcb_get_geometry(FConn, w.id).sequence});
-    const xcb_atom_t atoms[] = {FAtoms.WM_STATE, FAtoms._NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
-                                FAtoms._NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms._NET_WM_STATE,
-                                FAtoms._NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
+    const xcb_atom_t atoms[] = {FAtoms->WM_STATE, FAtoms->_NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
+                                FAtoms->_NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms->_NET_WM_STATE,
+                                FAtoms->_NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
     for (xcb_atom_t a : atoms)
         QueryProperty(w.id, a);
+    if (FKeepWorkspaces)
+        QueryProperty(w.id, FAtoms->_NET_WM_DESKTOP);
+}
+
+void X11WindowTable::KeepWorkspaces()
+{
+    FKeepWorkspaces = true;
+    FChangedAll = true;
+    for (xcb_atom_t a : {FAtoms->_NET_SUPPORTED, FAtoms->_NET_NUMBER_OF_DESKTOPS, FAtoms->_NET_CURRENT_DESKTOP})
+        QueryProperty(FRoot, a);
+    for (const auto& [id, w] : FWindows)
+        QueryProperty(id, FAtoms->_NET_WM_DESKTOP);
+    RunQueries();
+}
+
+bool X11WindowTable::IsRootWorkspaceProperty(xcb_atom_t a) const
+{
+    return FKeepWorkspaces && (a == FAtoms->_NET_SUPPORTED || a == FAtoms->_NET_NUMBER_OF_DESKTOPS || a == FAtoms->_NET_CURRENT_DESKTOP);
+}
+
+void X11WindowTable::ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r)
+{
+    if (atom == FAtoms->_NET_SUPPORTED) {
+        std::vector<xcb_atom_t> list;
+        xcb_ewmh_get_atoms_reply_t atoms;
+        // The reply stays with its owner: the atoms are copied out of it, not freed with it.
+        if (r && xcb_ewmh_get_atoms_from_reply(&atoms, r))
+            list.assign(atoms.atoms, atoms.atoms + atoms.atoms_len);
+        FWorkspaces.supported.Set(list, stamp);
+        return;
+    }
+    std::uint32_t value = 0;
+    const bool present = r && xcb_ewmh_get_cardinal_from_reply(&value, r);
+    const std::optional<std::uint32_t> v = present ? std::optional<std::uint32_t>(value) : std::nullopt;
+    if (atom == FAtoms->_NET_NUMBER_OF_DESKTOPS)
+        FWorkspaces.count.Set(v, stamp);
+    else if (atom == FAtoms->_NET_CURRENT_DESKTOP)
+        FWorkspaces.current.Set(v, stamp);
 }
 
 void X11WindowTable::QueryProperty(xcb_window_t id, xcb_atom_t atom)
@@ -167,6 +205,10 @@ void X11WindowTable::RunQueries()
             XcbReply<xcb_get_property_reply_t> r(
                 xcb_get_property_reply(FConn, xcb_get_property_cookie_t{q.sequence}, &error));
             const std::uint64_t stamp = ReplyStamp(q.sequence);
+            if (q.window == FRoot) {
+                ApplyRootProperty(q.atom, stamp, r.get());
+                break;
+            }
             Window* w = FindMutable(q.window);
             if (w && stamp >= w->born)
                 ApplyProperty(*w, q.atom, stamp, r.get());
@@ -196,43 +238,49 @@ void X11WindowTable::ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const
 
 bool X11WindowTable::IsKeptProperty(xcb_atom_t a) const
 {
-    return a == FAtoms.WM_STATE || a == FAtoms._NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
-           a == FAtoms._NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms._NET_WM_STATE ||
-           a == FAtoms._NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
+    if (FKeepWorkspaces && a == FAtoms->_NET_WM_DESKTOP)
+        return true;
+    return a == FAtoms->WM_STATE || a == FAtoms->_NET_WM_NAME || a == XCB_ATOM_WM_NAME || a == XCB_ATOM_WM_CLASS ||
+           a == FAtoms->_NET_WM_WINDOW_TYPE || a == XCB_ATOM_WM_NORMAL_HINTS || a == FAtoms->_NET_WM_STATE ||
+           a == FAtoms->_NET_WM_USER_TIME_WINDOW || a == XCB_ATOM_WM_TRANSIENT_FOR;
 }
 
-void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, const xcb_get_property_reply_t* r)
+void X11WindowTable::ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r)
 {
     // A null reply means the property is absent (deleted, or the read failed).
-    if (atom == FAtoms.WM_STATE) {
+    if (atom == FAtoms->WM_STATE) {
         w.wmState.Set(X11Properties::Card32(r), stamp);
-    } else if (atom == FAtoms._NET_WM_NAME) {
-        if (w.netWmName.Set(X11Properties::Text(r, FAtoms), stamp) && !w.netWmName.value && w.wmNameStale) {
+    } else if (atom == FAtoms->_NET_WM_NAME) {
+        if (w.netWmName.Set(X11Properties::NetWmName(r, *FAtoms), stamp) && !w.netWmName.value && w.wmNameStale) {
             w.wmNameStale = false;
             QueryProperty(w.id, XCB_ATOM_WM_NAME);
         }
     } else if (atom == XCB_ATOM_WM_NAME) {
-        if (w.wmName.Set(X11Properties::Text(r, FAtoms), stamp))
+        if (w.wmName.Set(X11Properties::Text(r, *FAtoms), stamp))
             w.wmNameStale = false;
     } else if (atom == XCB_ATOM_WM_CLASS) {
         w.className.Set(X11Properties::WmClassName(r), stamp);
-    } else if (atom == FAtoms._NET_WM_WINDOW_TYPE) {
+    } else if (atom == FAtoms->_NET_WM_WINDOW_TYPE) {
         xcb_atom_t type = XCB_NONE;
-        if (auto list = X11Properties::Card32List(r))
-            for (std::uint32_t a : *list)
-                if (FAtoms.IsWindowType(a)) {
+        if (auto list = X11Properties::Atoms(r))
+            for (xcb_atom_t a : *list)
+                if (FAtoms->IsWindowType(a)) {
                     type = a;
                     break;
                 }
         w.windowType.Set(type, stamp);
     } else if (atom == XCB_ATOM_WM_NORMAL_HINTS) {
-        w.normalHints.Set(X11Properties::Card32List(r), stamp);
-    } else if (atom == FAtoms._NET_WM_STATE) {
-        w.netWmState.Set(X11Properties::Card32List(r).value_or(std::vector<std::uint32_t>()), stamp);
-    } else if (atom == FAtoms._NET_WM_USER_TIME_WINDOW) {
-        w.userTimeWindow.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
+        w.normalHints.Set(X11Properties::SizeHints(r), stamp);
+    } else if (atom == FAtoms->_NET_WM_STATE) {
+        w.netWmState.Set(X11Properties::Atoms(r).value_or(std::vector<xcb_atom_t>()), stamp);
+    } else if (atom == FAtoms->_NET_WM_USER_TIME_WINDOW) {
+        w.userTimeWindow.Set(X11Properties::Window(r).value_or(XCB_NONE), stamp);
     } else if (atom == XCB_ATOM_WM_TRANSIENT_FOR) {
-        w.transientFor.Set(X11Properties::Card32(r).value_or(XCB_NONE), stamp);
+        w.transientFor.Set(X11Properties::TransientFor(r).value_or(XCB_NONE), stamp);
+    } else if (FKeepWorkspaces && atom == FAtoms->_NET_WM_DESKTOP) {
+        std::uint32_t desktop = 0;
+        const bool present = r && xcb_ewmh_get_wm_desktop_from_reply(&desktop, r);
+        w.desktop.Set(present ? std::optional<std::uint32_t>(desktop) : std::nullopt, stamp);
     }
 }
 
@@ -284,9 +332,14 @@ std::vector<xcb_window_t> X11WindowTable::TopLevels() const
     out.reserve(FStack.size());
     for (auto it = FStack.rbegin(); it != FStack.rend(); ++it) {
         const Window* w = Find(*it);
-        if (!w || w->overrideRedirect.value || w->inputOnly.value)
+        if (!w || w->inputOnly.value)
             continue;
-        out.push_back(ClientOf(*w));
+        const xcb_window_t client = ClientOf(*w);
+        // Override-redirect windows are menus and tooltips, unless a window manager frames
+        // its clients in them (icewm does): such a frame counts for the client it holds.
+        if (w->overrideRedirect.value && client == w->id)
+            continue;
+        out.push_back(client);
     }
     return out;
 }
@@ -396,7 +449,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
     std::vector<Search> searches;
     for (xcb_window_t id : tops) {
         const Window* w = Find(id);
-        if (w && w->top && !w->wmState.value && !w->overrideRedirect.value && !w->inputOnly.value)
+        if (w && w->top && !w->wmState.value && !w->inputOnly.value)
             searches.push_back({id, {id}});
     }
     for (int depth = 0; depth < kMaxFrameDepth && !searches.empty(); ++depth) {
@@ -417,7 +470,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
             }
         for (std::size_t s = 0; s < searches.size(); ++s)
             for (xcb_window_t node : next[s]) {
-                states[s].push_back(xcb_get_property(FConn, 0, node, FAtoms.WM_STATE, XCB_GET_PROPERTY_TYPE_ANY, 0, 2));
+                states[s].push_back(xcb_get_property(FConn, 0, node, FAtoms->WM_STATE, XCB_GET_PROPERTY_TYPE_ANY, 0, 2));
                 classes[s].push_back(xcb_get_property(FConn, 0, node, XCB_ATOM_WM_CLASS, XCB_GET_PROPERTY_TYPE_ANY, 0, 0));
             }
         std::vector<Search> remaining;
@@ -494,20 +547,22 @@ void X11WindowTable::Fill()
     ProcessPendingEvents();
 }
 
-void X11WindowTable::ProcessPendingEvents()
+std::size_t X11WindowTable::ProcessPendingEvents()
 {
+    std::size_t handled = 0;
     if (FBroken)
-        return;
+        return handled;
     for (;;) {
         bool any = false;
         while (xcb_generic_event_t* raw = xcb_poll_for_event(FConn)) {
             XcbReply<xcb_generic_event_t> ev(raw);
             Handle(ev.get());
             any = true;
+            ++handled;
         }
         if (xcb_connection_has_error(FConn)) {
             Break();
-            return;
+            return handled;
         }
         if (!FQueries.empty()) {
             RunQueries();
@@ -532,12 +587,14 @@ void X11WindowTable::ProcessPendingEvents()
             break;
     }
     xcb_flush(FConn);
+    return handled;
 }
 
 void X11WindowTable::Touch(xcb_window_t id)
 {
-    if (FChangedAll)
+    if (FChangedAll || id == FLastTouched)
         return;
+    FLastTouched = id;
     if (FChanged.size() > 4 * FWindows.size() + 1024) {
         // Not asked for in a long while: cheaper to look at everything than to keep the list.
         FChanged.clear();
@@ -553,6 +610,7 @@ std::optional<std::vector<xcb_window_t>> X11WindowTable::TakeChanged()
 {
     std::vector<xcb_window_t> changed;
     changed.swap(FChanged);
+    FLastTouched = XCB_NONE;
     if (FChangedAll) {
         FChangedAll = false;
         return std::nullopt;
@@ -709,7 +767,7 @@ void X11WindowTable::OnReparent(const xcb_reparent_notify_event_t* e, std::uint6
     // Watched only now: what happened to it since it left the root comes with these replies.
     FQueries.push_back({QueryKind::Attributes, w->id, XCB_NONE, xcb_get_window_attributes(FConn, w->id).sequence});
     FQueries.push_back({QueryKind::Geometry, w->id, XCB_NONE, xcb_get_geometry(FConn, w->id).sequence});
-    QueryProperty(w->id, FAtoms.WM_STATE);
+    QueryProperty(w->id, FAtoms->WM_STATE);
 }
 
 void X11WindowTable::OnConfigure(const xcb_configure_notify_event_t* e, std::uint64_t stamp)
@@ -735,21 +793,62 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
 {
     Touch(e->window);
     if (e->window == FRoot) {
-        if (e->atom == FAtoms._NET_SUPPORTING_WM_CHECK)
+        if (e->atom == FAtoms->_NET_SUPPORTING_WM_CHECK)
             FNeedWmCheck = true;
+        ++FRootChanges;
+        if (IsRootWorkspaceProperty(e->atom)) {
+            if (e->state == XCB_PROPERTY_DELETE)
+                ApplyRootProperty(e->atom, stamp, nullptr);
+            else
+                QueryProperty(FRoot, e->atom);
+        }
         return;
     }
-    if (e->window == FAnswerWindow && e->atom == FAtoms._NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
+    if (e->window == FAnswerWindow && e->atom == FAtoms->_NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
         ++FAnswers;
     Window* w = FindMutable(e->window);
     if (!w || stamp < w->born || !IsKeptProperty(e->atom))
         return;
-    if (e->state == XCB_PROPERTY_DELETE)
+    if (e->state == XCB_PROPERTY_DELETE) {
         ApplyProperty(*w, e->atom, stamp, nullptr);
-    else if (e->atom == XCB_ATOM_WM_NAME && w->netWmName.value)
-        w->wmNameStale = true;  // the title comes from _NET_WM_NAME; programs set both at once
-    else
+    } else if (e->atom == FAtoms->_NET_WM_NAME) {
+        w->netWmNameStale = true;  // read when the title is asked for
+        FStaleTitles.insert(w->id);
+    } else if (e->atom == XCB_ATOM_WM_NAME) {
+        w->wmNameStale = true;  // read when the title is asked for and _NET_WM_NAME does not hide it
+        FStaleTitles.insert(w->id);
+    } else {
         QueryProperty(e->window, e->atom);
+    }
+}
+
+bool X11WindowTable::ReadStaleTitles()
+{
+    if (FStaleTitles.empty() || FBroken)
+        return false;
+    std::unordered_set<xcb_window_t> stale;
+    stale.swap(FStaleTitles);
+    for (xcb_window_t id : stale) {
+        Window* w = FindMutable(id);
+        if (!w)
+            continue;
+        // A mark set again while the replies are awaited (by an event read meanwhile) asks anew.
+        if (w->netWmNameStale) {
+            w->netWmNameStale = false;
+            QueryProperty(id, FAtoms->_NET_WM_NAME);
+        }
+        // While _NET_WM_NAME hides WM_NAME, WM_NAME stays marked: it is read once _NET_WM_NAME
+        // is found gone (ApplyProperty).
+        if (w->wmNameStale && !w->netWmName.value) {
+            w->wmNameStale = false;
+            QueryProperty(id, XCB_ATOM_WM_NAME);
+        }
+    }
+    // A _NET_WM_NAME found gone asks for WM_NAME in its turn.
+    const bool asked = !FQueries.empty();
+    while (!FQueries.empty())
+        RunQueries();
+    return asked;
 }
 
 void X11WindowTable::Resync()
@@ -765,20 +864,20 @@ void X11WindowTable::CheckWindowManager()
 {
     FChangedAll = true;
     FWmCheckWindow = XCB_NONE;
-    XcbReply<xcb_get_property_reply_t> r(xcb_get_property_reply(
-        FConn, xcb_get_property(FConn, 0, FRoot, FAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    const std::optional<std::uint32_t> check = X11Properties::Card32(r.get());
-    if (!check || *check == XCB_NONE)
+    xcb_ewmh_connection_t* ewmh = FAtoms->Ewmh();
+    xcb_window_t check = XCB_NONE;
+    if (!xcb_ewmh_get_supporting_wm_check_reply(ewmh, xcb_ewmh_get_supporting_wm_check(ewmh, FRoot), &check, nullptr) ||
+        check == XCB_NONE)
         return;
     // Watched before it is read, so that its destruction is seen whenever it happens.
-    const Window* known = Find(*check);
+    const Window* known = Find(check);
     const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY |
                                (known ? (known->top ? kTopMask : kInnerMask) : 0);
-    xcb_change_window_attributes(FConn, *check, XCB_CW_EVENT_MASK, &mask);
-    XcbReply<xcb_get_property_reply_t> self(xcb_get_property_reply(
-        FConn, xcb_get_property(FConn, 0, *check, FAtoms._NET_SUPPORTING_WM_CHECK, XCB_ATOM_WINDOW, 0, 1), nullptr));
-    if (X11Properties::Card32(self.get()) == check)
-        FWmCheckWindow = *check;
+    xcb_change_window_attributes(FConn, check, XCB_CW_EVENT_MASK, &mask);
+    xcb_window_t self = XCB_NONE;
+    if (xcb_ewmh_get_supporting_wm_check_reply(ewmh, xcb_ewmh_get_supporting_wm_check(ewmh, check), &self, nullptr) &&
+        self == check)
+        FWmCheckWindow = check;
 }
 
 void X11WindowTable::ReadMonitors()
@@ -807,6 +906,7 @@ void X11WindowTable::Break()
     FStack.clear();
     FQueries.clear();
     FQueuedProperties.clear();
+    FStaleTitles.clear();
     FWmCheckWindow = XCB_NONE;
 }
 

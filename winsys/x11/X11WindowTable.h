@@ -12,8 +12,12 @@
 #include "winsys/WinTypes.h"
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+
+#include <xcb/xcb_icccm.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -60,24 +64,34 @@ public:
         Stamped<std::optional<std::uint32_t>> wmState;
         Stamped<std::optional<std::string>> netWmName;
         Stamped<std::optional<std::string>> wmName;
-        bool wmNameStale = false;            // WM_NAME changed while _NET_WM_NAME hides it: read when needed
+        bool netWmNameStale = false;         // _NET_WM_NAME changed since it was read: read when the title is asked for
+        bool wmNameStale = false;            // WM_NAME changed since it was read: read when the title needs it
         Stamped<std::optional<std::string>> className;
         Stamped<xcb_atom_t> windowType;      // the first standard type it names, or none
-        Stamped<std::optional<std::vector<std::uint32_t>>> normalHints;
-        Stamped<std::vector<std::uint32_t>> netWmState;
+        Stamped<std::optional<xcb_size_hints_t>> normalHints;
+        Stamped<std::vector<xcb_atom_t>> netWmState;
         Stamped<xcb_window_t> userTimeWindow;
         Stamped<xcb_window_t> transientFor;  // WM_TRANSIENT_FOR, or none
+        Stamped<std::optional<std::uint32_t>> desktop;  // _NET_WM_DESKTOP: its workspace, 0xFFFFFFFF for all
+    };
+
+    // What the window manager says on the root about its workspaces.
+    struct Workspaces {
+        Stamped<std::vector<xcb_atom_t>> supported;        // _NET_SUPPORTED
+        Stamped<std::optional<std::uint32_t>> count;       // _NET_NUMBER_OF_DESKTOPS
+        Stamped<std::optional<std::uint32_t>> current;     // _NET_CURRENT_DESKTOP
     };
 
     // Works on the given connection and screen; the atoms must belong to that connection.
-    X11WindowTable(xcb_connection_t* conn, int screenNumber, const X11Atoms& atoms);
+    X11WindowTable(xcb_connection_t* conn, int screenNumber, std::unique_ptr<X11Atoms> atoms);
     X11WindowTable(const X11WindowTable&) = delete;
     X11WindowTable& operator=(const X11WindowTable&) = delete;
 
     // Subscribes to the root's events and reads every window, the monitors and the window manager.
     void Fill();
-    // Handles every event received so far and waits for the replies they made necessary.
-    void ProcessPendingEvents();
+    // Handles every event received so far and waits for the replies they made necessary;
+    // returns how many events it handled.
+    std::size_t ProcessPendingEvents();
 
     // The client windows of the top-level windows, topmost first.
     std::vector<xcb_window_t> TopLevels() const;
@@ -89,8 +103,22 @@ public:
     bool IsViewable(const Window& client) const;
     // The outer rectangle of the client's root child in root coordinates, border included.
     TRect OuterRect(const Window& client) const;
-    // The client's title: _NET_WM_NAME when present, else WM_NAME, as UTF-8.
+    // The client's title: _NET_WM_NAME when present, else WM_NAME, as UTF-8, as last read (see
+    // ReadStaleTitles).
     const std::string& Title(const Window& client) const;
+    // Reads, in one batch, the titles that changed since they were read. A change of a title
+    // only marks it, so that a program that retitles its window thousands of times a second
+    // costs one read per window each time titles are asked for, not one per change. Returns
+    // whether it asked the server anything (events may then wait in xcb's queue).
+    bool ReadStaleTitles();
+
+    // Keeps the window manager's workspaces (the root's and every client's): read at once,
+    // then from events.
+    void KeepWorkspaces();
+    // The workspaces as the root says them (empty until KeepWorkspaces).
+    const Workspaces& RootWorkspaces() const { return FWorkspaces; }
+    // How many property changes of the root the table has seen (a busy window manager makes many).
+    std::uint64_t RootChanges() const { return FRootChanges; }
 
     // True when _NET_SUPPORTING_WM_CHECK names an existing window that names itself.
     bool WindowManagerPresent() const { return FWmCheckWindow != XCB_NONE; }
@@ -116,8 +144,10 @@ public:
     std::uint64_t ReplyStamp(unsigned sequence);
     // The screen's root window.
     xcb_window_t Root() const { return FRoot; }
+    // The number of the table's screen.
+    int Screen() const { return FScreenNumber; }
     // The atoms of the table's connection.
-    const X11Atoms& Atoms() const { return FAtoms; }
+    const X11Atoms& Atoms() const { return *FAtoms; }
     // False once the connection to the server is broken; the table is empty then.
     bool Connected() const { return !FBroken; }
 
@@ -140,9 +170,11 @@ private:
     void QueryProperty(xcb_window_t id, xcb_atom_t atom);
     void RunQueries();
     void ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const xcb_get_window_attributes_reply_t* r);
-    void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, const xcb_get_property_reply_t* r);
+    void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
     bool IsKeptProperty(xcb_atom_t atom) const;
     xcb_window_t ClientOf(const Window& top) const;
+    bool IsRootWorkspaceProperty(xcb_atom_t atom) const;
+    void ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
 
     void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp);
     void ResolveFrames(const std::vector<xcb_window_t>& tops);
@@ -167,10 +199,11 @@ private:
     void Break();
 
     xcb_connection_t* FConn;
+    int FScreenNumber;
     xcb_window_t FRoot = XCB_NONE;
     std::uint16_t FScreenWidth = 0;
     std::uint16_t FScreenHeight = 0;
-    X11Atoms FAtoms;
+    std::unique_ptr<X11Atoms> FAtoms;
 
     std::unordered_map<xcb_window_t, Window> FWindows;
     std::vector<xcb_window_t> FStack;   // the root's children, bottommost first
@@ -182,6 +215,8 @@ private:
     std::uint32_t FLastSequence = 0;
 
     std::vector<xcb_window_t> FChanged;
+    xcb_window_t FLastTouched = XCB_NONE;  // the last window put in FChanged (a repeat is left out)
+    std::unordered_set<xcb_window_t> FStaleTitles;  // windows with a title marked as changed
     xcb_window_t FAnswerWindow = XCB_NONE;
     std::uint64_t FAnswers = 0;
     bool FChangedAll = true;
@@ -195,4 +230,7 @@ private:
     bool FHaveMonitors = false;
     std::vector<TRect> FMonitors;
     int FPrimary = -1;
+    bool FKeepWorkspaces = false;
+    std::uint64_t FRootChanges = 0;
+    Workspaces FWorkspaces;
 };
