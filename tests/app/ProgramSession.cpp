@@ -45,19 +45,9 @@ ProgramSession::~ProgramSession()
 
 bool ProgramSession::Start()
 {
-    Launch();
-    return WaitShown();
-}
-
-void ProgramSession::Launch()
-{
     std::vector<std::string> env = FX.Env();
     env.insert(env.end(), FEnv.begin(), FEnv.end());
     FProgram = ChildProcess({FExe}, env);
-}
-
-bool ProgramSession::WaitShown()
-{
     return XProbe::WaitFor(
         [&] {
             FMain = Form("FMain");

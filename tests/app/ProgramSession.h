@@ -31,10 +31,6 @@ public:
     void AddEnv(const std::string& entry) { FEnv.push_back(entry); }
     // Starts the program and waits until its main window is shown; false when it is not.
     bool Start();
-    // Starts the program without waiting for anything.
-    void Launch();
-    // Waits until the main window is shown; false when it is not.
-    bool WaitShown();
     // Sends a signal to the program.
     void Signal(int sig) { FProgram.Signal(sig); }
     // Waits for the program to end; its exit status, or -1 when it did not end in time.

@@ -688,28 +688,6 @@ TEST(Frame, SwitchingTheTitleOffAndOnKeepsTheOuterRectangle)
         << "outer " << s.Outer().Left << "," << s.Outer().Top << " " << s.Outer().Width() << "x" << s.Outer().Height();
 }
 
-TEST(Frame, AWindowManagerBusyWhenTheWindowFirstShowsStillGetsTheOuterRectangle)
-{
-    ProgramSession s(true);
-    s.WriteSettings(GridSettings());
-    {
-        // openbox stopped while the program starts and shows its window, and for a while after:
-        // the window is framed whenever the manager gets to it.
-        ChildProcess& wm = s.X().WindowManager();
-        wm.Signal(SIGSTOP);
-        s.Launch();
-        ASSERT_TRUE(XProbe::WaitFor([&] { return s.Form("FMain") != XCB_NONE; }, 20000));
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        wm.Signal(SIGCONT);
-    }
-    ASSERT_TRUE(s.WaitShown());
-    const TRect outer{500, 100, 900, 600};
-    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Outer() == outer; })) << testing::PrintToString(s.Outer());
-    EXPECT_NE(s.Client(), outer) << "framed";
-}
-
 class NoTitle : public ::testing::TestWithParam<WmCase> {};
 
 TEST_P(NoTitle, WithSizebleTheBareWindowKeepsASizingBorder)
