@@ -658,19 +658,21 @@ void TFMain::HideToBound()
 void TFMain::TimerCorrectHidedTimer(QObject*)
 {
     WindowSystem& ws = WS();
-    const int V = Options->VisibleWhenHide;
+    // The strip's width comes from the settings unchecked: the sums are made in 64 bits and held
+    // to the screen's coordinate range.
+    const std::int64_t V = Options->VisibleWhenHide;
     switch (Options->Bound) {
     case 0:
-        SetLeft(ws.GetSystemMetrics(SM_XVIRTUALSCREEN) - Width() + V);
+        SetLeft(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_XVIRTUALSCREEN)} - Width() + V));
         break;
     case 1:
-        SetTop(ws.GetSystemMetrics(SM_YVIRTUALSCREEN) - Height() + V);
+        SetTop(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_YVIRTUALSCREEN)} - Height() + V));
         break;
     case 2:
-        SetLeft(ws.GetSystemMetrics(SM_CXSCREEN) - V);
+        SetLeft(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_CXSCREEN)} - V));
         break;
     case 3:
-        SetTop(ws.GetSystemMetrics(SM_CYVIRTUALSCREEN) - V);
+        SetTop(ClampCoordinate(std::int64_t{ws.GetSystemMetrics(SM_CYVIRTUALSCREEN)} - V));
         break;
     default:
         break;

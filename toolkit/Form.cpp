@@ -16,6 +16,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -45,6 +46,9 @@ std::map<std::uint32_t, unsigned>& ClientMessageAtoms()
 }
 
 constexpr int kSizingBorder = 4;
+// The range of X window coordinates and sizes (16 bits).
+constexpr std::int64_t kMinCoordinate = -32768;
+constexpr std::int64_t kMaxCoordinate = 32767;
 constexpr int kRefitDelay = 50;
 
 bool IsLayerComponent(const QObject* o)
@@ -322,10 +326,20 @@ int TForm::Height() const
     return OuterRect().height();
 }
 
+int TForm::ClampCoordinate(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, kMinCoordinate, kMaxCoordinate));
+}
+
+int TForm::ClampSize(std::int64_t value)
+{
+    return static_cast<int>(std::clamp<std::int64_t>(value, 1, kMaxCoordinate));
+}
+
 void TForm::SetBounds(int left, int top, int width, int height)
 {
     CheckRefit();
-    const QRect wanted(left, top, width, height);
+    const QRect wanted(ClampCoordinate(left), ClampCoordinate(top), ClampSize(width), ClampSize(height));
     const QMargins m = FrameMargins();
     FKeepClient = false;
     // Placing a window where it already is asks nothing of the window manager.

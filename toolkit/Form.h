@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
 
 class QEventLoop;
@@ -60,7 +61,13 @@ public:
     int Top() const override;
     int Width() const override;
     int Height() const override;
+    // Sets the outer rectangle; every value is first held to what an X window can have (see
+    // ClampCoordinate and ClampSize), so that no sum of extreme values can overflow.
     void SetBounds(int left, int top, int width, int height) override;
+    // The nearest position an X window can have: the protocol's 16-bit range, -32768..32767.
+    static int ClampCoordinate(std::int64_t value);
+    // The nearest size an X window can have, 1..32767 (a window is never empty).
+    static int ClampSize(std::int64_t value);
     // The outer rectangle as last known, without asking the window system (for a save after
     // the connection to it was lost).
     QRect LastKnownOuterRect() const;

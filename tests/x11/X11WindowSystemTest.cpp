@@ -482,15 +482,50 @@ TEST_F(X11NoWm, RefreshWhenNothingChangedSendsNoRequest)
     }
     EXPECT_EQ(next() - before, 1u);  // only the no-operation itself
     EXPECT_EQ(desktop.FWindows.size(), 20u);
-    // A change costs one request to read it: the round trip of Sync, one GetProperty, nothing more.
+    // A change costs one request to read it: the round trip of Sync, one GetProperty when the
+    // title is asked for, nothing more.
     const xcb_window_t changed = static_cast<xcb_window_t>(desktop.FWindows.front()->Handle().id);
     Probe().SetBytes(changed, "_NET_WM_NAME", "UTF8_STRING", "changed");
     const unsigned beforeChange = next();
     ws->Sync();
-    EXPECT_EQ(next() - beforeChange, 3u);
     EXPECT_EQ(Title(*ws, changed), "changed");
+    EXPECT_EQ(next() - beforeChange, 3u);
     desktop.ClearWindows();
     Options = previous;
+}
+
+TEST_F(X11NoWm, ATitleChangedManyTimesIsReadOnceWhenAskedFor)
+{
+    const xcb_window_t w = Probe().Create({.title = "first"});
+    auto ws = Backend();
+    ws->Sync();
+    ASSERT_EQ(Title(*ws, w), "first");
+    // Each round is one batch of events, as the event loop hands them over while a program
+    // retitles its window without pause.
+    auto next = [&] { return xcb_no_operation(ws->Connection()).sequence + 1; };
+    const unsigned before = next();
+    constexpr unsigned kRounds = 100;
+    for (unsigned i = 0; i < kRounds; ++i) {
+        Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "spam " + std::to_string(i));
+        Probe().SetBytes(w, "WM_NAME", "STRING", "spam " + std::to_string(i));
+        Probe().Sync();
+        ws->Sync();
+    }
+    EXPECT_EQ(next() - before, 1 + kRounds) << "the no-operation and the round trips of Sync only";
+    const unsigned beforeRead = next();
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    EXPECT_EQ(next() - beforeRead, 2u) << "the no-operation and one GetProperty of _NET_WM_NAME";
+
+    // WM_NAME marked behind _NET_WM_NAME is read once _NET_WM_NAME is gone.
+    xcb_delete_property(Probe().Conn(), w, Probe().Atom("_NET_WM_NAME"));
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "spam 99");
+    Probe().SetBytes(w, "WM_NAME", "STRING", "plain");
+    Probe().Sync();
+    ws->Sync();
+    EXPECT_EQ(Title(*ws, w), "plain");
 }
 
 TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
@@ -511,6 +546,33 @@ TEST_F(X11NoWm, QtEventLoopKeepsTheTableCurrent)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         return !ws->IsWindowVisible(HWND(w));
     }));
+}
+
+TEST_F(X11NoWm, AFloodOfEventsThroughTheLoopLosesNothing)
+{
+    int argc = 1;
+    char name[] = "x11_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    auto ws = Backend();
+    const xcb_window_t w = Probe().Create({.title = "flooded"});
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return ws->IsWindowVisible(HWND(w));
+    }));
+    // Far more events than a person makes: the backend reads them in batches from then on, and
+    // what came last is seen all the same.
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5000; ++i)
+            Probe().SetBytes(w, "_NET_WM_NAME", "UTF8_STRING", "flood " + std::to_string(i));
+        Probe().Sync();
+        round % 2 == 0 ? Probe().Unmap(w) : Probe().Map(w);
+        EXPECT_TRUE(XProbe::WaitFor([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            return ws->IsWindowVisible(HWND(w)) == (round % 2 != 0);
+        })) << "round " << round;
+    }
+    EXPECT_EQ(Title(*ws, w), "flood 4999");
 }
 
 TEST_F(X11NoWm, ClientMarkedAfterTheFirstWalkIsFound)

@@ -50,7 +50,7 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayNam
         ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
         X11WindowSystem* self = ws.get();
         QObject::connect(ws->FNotifier.get(), &QSocketNotifier::activated, ws->FNotifier.get(),
-                         [self] { self->ProcessPendingEvents(); });
+                         [self] { self->SocketReadable(); });
     }
     return ws;
 }
@@ -84,12 +84,38 @@ void X11WindowSystem::ProcessPendingEvents()
         return;
     FProcessing = true;
     AskWindowManager();
-    FTable->ProcessPendingEvents();
+    FLastHandled = FTable->ProcessPendingEvents();
     Advance();
     xcb_flush(FConn);
     FProcessing = false;
     if (!FTable->Connected() && FNotifier)
         FNotifier->setEnabled(false);
+}
+
+void X11WindowSystem::SocketReadable()
+{
+    // Measured over periods of a tenth of a second: more than 500 events in this period and the
+    // one before (2,500 a second and more) count as a flood.
+    constexpr auto kRatePeriod = std::chrono::milliseconds(100);
+    constexpr std::size_t kFloodEvents = 500;
+    constexpr auto kBusyPause = std::chrono::milliseconds(20);
+    ProcessPendingEvents();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - FRateStart >= kRatePeriod) {
+        FEventsBefore = now - FRateStart >= 2 * kRatePeriod ? 0 : FEventsNow;
+        FEventsNow = 0;
+        FRateStart = now;
+    }
+    FEventsNow += FLastHandled;
+    if (FEventsNow + FEventsBefore < kFloodEvents || !FNotifier || !FTable->Connected())
+        return;
+    FNotifier->setEnabled(false);
+    QTimer::singleShot(kBusyPause, FNotifier.get(), [this] {
+        if (!FTable->Connected())
+            return;
+        FNotifier->setEnabled(true);
+        SocketReadable();
+    });
 }
 
 void X11WindowSystem::Sync()
@@ -169,6 +195,8 @@ bool X11WindowSystem::Visible(HWND hWnd)
 
 std::string X11WindowSystem::Title(HWND hWnd)
 {
+    if (FTable->ReadStaleTitles())
+        ScheduleProcessing();
     const auto* w = FTable->Find(static_cast<xcb_window_t>(hWnd.id));
     return w ? FTable->Title(*w) : std::string();
 }
@@ -193,6 +221,8 @@ std::optional<TRect> X11WindowSystem::Rect(HWND hWnd)
 HWND X11WindowSystem::FindWindow(std::string_view className, std::string_view title)
 {
     const bool panel = className == "Shell_TrayWnd";
+    if (!title.empty() && FTable->ReadStaleTitles())
+        ScheduleProcessing();
     for (xcb_window_t id : FTable->TopLevels()) {
         const auto* w = FTable->Find(id);
         if (!w)

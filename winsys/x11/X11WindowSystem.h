@@ -137,4 +137,12 @@ private:
     // The earliest moment a time limit of a hidden or showing window may run out.
     std::chrono::steady_clock::time_point FNextTimeLimit = std::chrono::steady_clock::time_point::max();
     bool FProcessing = false;
+    // Events come faster than a person acts only when a program floods the server (retitling
+    // a window without pause, say): the socket is then read at most once every kBusyPause, so
+    // that each read takes a large batch, instead of once for every few events.
+    void SocketReadable();
+    std::size_t FLastHandled = 0;                  // events handled by the last ProcessPendingEvents
+    std::chrono::steady_clock::time_point FRateStart;
+    std::size_t FEventsNow = 0;                    // events handled since FRateStart
+    std::size_t FEventsBefore = 0;                 // events handled in the period before
 };

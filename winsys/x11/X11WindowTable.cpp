@@ -547,20 +547,22 @@ void X11WindowTable::Fill()
     ProcessPendingEvents();
 }
 
-void X11WindowTable::ProcessPendingEvents()
+std::size_t X11WindowTable::ProcessPendingEvents()
 {
+    std::size_t handled = 0;
     if (FBroken)
-        return;
+        return handled;
     for (;;) {
         bool any = false;
         while (xcb_generic_event_t* raw = xcb_poll_for_event(FConn)) {
             XcbReply<xcb_generic_event_t> ev(raw);
             Handle(ev.get());
             any = true;
+            ++handled;
         }
         if (xcb_connection_has_error(FConn)) {
             Break();
-            return;
+            return handled;
         }
         if (!FQueries.empty()) {
             RunQueries();
@@ -585,12 +587,14 @@ void X11WindowTable::ProcessPendingEvents()
             break;
     }
     xcb_flush(FConn);
+    return handled;
 }
 
 void X11WindowTable::Touch(xcb_window_t id)
 {
-    if (FChangedAll)
+    if (FChangedAll || id == FLastTouched)
         return;
+    FLastTouched = id;
     if (FChanged.size() > 4 * FWindows.size() + 1024) {
         // Not asked for in a long while: cheaper to look at everything than to keep the list.
         FChanged.clear();
@@ -606,6 +610,7 @@ std::optional<std::vector<xcb_window_t>> X11WindowTable::TakeChanged()
 {
     std::vector<xcb_window_t> changed;
     changed.swap(FChanged);
+    FLastTouched = XCB_NONE;
     if (FChangedAll) {
         FChangedAll = false;
         return std::nullopt;
@@ -803,12 +808,46 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
     Window* w = FindMutable(e->window);
     if (!w || stamp < w->born || !IsKeptProperty(e->atom))
         return;
-    if (e->state == XCB_PROPERTY_DELETE)
+    if (e->state == XCB_PROPERTY_DELETE) {
         ApplyProperty(*w, e->atom, stamp, nullptr);
-    else if (e->atom == XCB_ATOM_WM_NAME && w->netWmName.value)
-        w->wmNameStale = true;  // the title comes from _NET_WM_NAME; programs set both at once
-    else
+    } else if (e->atom == FAtoms->_NET_WM_NAME) {
+        w->netWmNameStale = true;  // read when the title is asked for
+        FStaleTitles.insert(w->id);
+    } else if (e->atom == XCB_ATOM_WM_NAME) {
+        w->wmNameStale = true;  // read when the title is asked for and _NET_WM_NAME does not hide it
+        FStaleTitles.insert(w->id);
+    } else {
         QueryProperty(e->window, e->atom);
+    }
+}
+
+bool X11WindowTable::ReadStaleTitles()
+{
+    if (FStaleTitles.empty() || FBroken)
+        return false;
+    std::unordered_set<xcb_window_t> stale;
+    stale.swap(FStaleTitles);
+    for (xcb_window_t id : stale) {
+        Window* w = FindMutable(id);
+        if (!w)
+            continue;
+        // A mark set again while the replies are awaited (by an event read meanwhile) asks anew.
+        if (w->netWmNameStale) {
+            w->netWmNameStale = false;
+            QueryProperty(id, FAtoms->_NET_WM_NAME);
+        }
+        // While _NET_WM_NAME hides WM_NAME, WM_NAME stays marked: it is read once _NET_WM_NAME
+        // is found gone (ApplyProperty).
+        if (w->wmNameStale && !w->netWmName.value) {
+            w->wmNameStale = false;
+            QueryProperty(id, XCB_ATOM_WM_NAME);
+        }
+    }
+    // A _NET_WM_NAME found gone asks for WM_NAME in its turn.
+    const bool asked = !FQueries.empty();
+    while (!FQueries.empty())
+        RunQueries();
+    return asked;
 }
 
 void X11WindowTable::Resync()
@@ -866,6 +905,7 @@ void X11WindowTable::Break()
     FStack.clear();
     FQueries.clear();
     FQueuedProperties.clear();
+    FStaleTitles.clear();
     FWmCheckWindow = XCB_NONE;
 }
 

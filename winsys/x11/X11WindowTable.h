@@ -64,7 +64,8 @@ public:
         Stamped<std::optional<std::uint32_t>> wmState;
         Stamped<std::optional<std::string>> netWmName;
         Stamped<std::optional<std::string>> wmName;
-        bool wmNameStale = false;            // WM_NAME changed while _NET_WM_NAME hides it: read when needed
+        bool netWmNameStale = false;         // _NET_WM_NAME changed since it was read: read when the title is asked for
+        bool wmNameStale = false;            // WM_NAME changed since it was read: read when the title needs it
         Stamped<std::optional<std::string>> className;
         Stamped<xcb_atom_t> windowType;      // the first standard type it names, or none
         Stamped<std::optional<xcb_size_hints_t>> normalHints;
@@ -88,8 +89,9 @@ public:
 
     // Subscribes to the root's events and reads every window, the monitors and the window manager.
     void Fill();
-    // Handles every event received so far and waits for the replies they made necessary.
-    void ProcessPendingEvents();
+    // Handles every event received so far and waits for the replies they made necessary;
+    // returns how many events it handled.
+    std::size_t ProcessPendingEvents();
 
     // The client windows of the top-level windows, topmost first.
     std::vector<xcb_window_t> TopLevels() const;
@@ -101,8 +103,14 @@ public:
     bool IsViewable(const Window& client) const;
     // The outer rectangle of the client's root child in root coordinates, border included.
     TRect OuterRect(const Window& client) const;
-    // The client's title: _NET_WM_NAME when present, else WM_NAME, as UTF-8.
+    // The client's title: _NET_WM_NAME when present, else WM_NAME, as UTF-8, as last read (see
+    // ReadStaleTitles).
     const std::string& Title(const Window& client) const;
+    // Reads, in one batch, the titles that changed since they were read. A change of a title
+    // only marks it, so that a program that retitles its window thousands of times a second
+    // costs one read per window each time titles are asked for, not one per change. Returns
+    // whether it asked the server anything (events may then wait in xcb's queue).
+    bool ReadStaleTitles();
 
     // Keeps the window manager's workspaces (the root's and every client's): read at once,
     // then from events.
@@ -205,6 +213,8 @@ private:
     std::uint32_t FLastSequence = 0;
 
     std::vector<xcb_window_t> FChanged;
+    xcb_window_t FLastTouched = XCB_NONE;  // the last window put in FChanged (a repeat is left out)
+    std::unordered_set<xcb_window_t> FStaleTitles;  // windows with a title marked as changed
     xcb_window_t FAnswerWindow = XCB_NONE;
     std::uint64_t FAnswers = 0;
     bool FChangedAll = true;
