@@ -226,8 +226,13 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
         // The same program through xtrace's fake display, every connection of it counted.
         const std::string fake = ":" + std::to_string(200 + getpid() % 500);
         const std::string log = dir + "/xtrace.log";
+        ChildProcess trace({"xtrace", "-n", "-k", "-d", x.Display(), "-D", fake, "-o", log}, x.Env());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
         std::vector<std::string> env = x.Env();
-        ChildProcess trace({"xtrace", "-n", "-d", x.Display(), "-D", fake, "-o", log, "--", "env", "DISPLAY=" + fake, exe}, env);
+        for (std::string& e : env)
+            if (e.rfind("DISPLAY=", 0) == 0)
+                e = "DISPLAY=" + fake;
+        ChildProcess traced({exe}, env);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         std::streamoff offset = 0;
         const long startup = RequestsSince(log, offset);
@@ -235,9 +240,11 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
         const long idle = RequestsSince(log, offset);
         std::printf("%5d windows: requests at start-up %ld, while idle for %d s %ld\n", windows, startup, idleSeconds, idle);
         std::fflush(stdout);
+        traced.Stop();
         trace.Stop();
     }
-    std::filesystem::remove_all(dir);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace
