@@ -34,4 +34,7 @@ public:
     virtual int WorkspaceOf(HWND window) = 0;
     // Asks the manager to put the window on the workspace (kEveryWorkspace: on every one).
     virtual void MoveTo(HWND window, int workspace) = 0;
+    // A number that changes while the manager is seen at work (a busy manager has not refused
+    // what it has not come to yet); constant when nothing tells.
+    virtual std::uint64_t Activity() { return 0; }
 };

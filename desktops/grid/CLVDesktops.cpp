@@ -85,6 +85,7 @@ void TVDesktops::AskForWorkspaces()
         FWorkspaces->RequestCount(cells);
     FCountPending = FWorkspaces->Count() < cells;
     FAskedAt = std::chrono::steady_clock::now();
+    FLastActivity = FWorkspaces->Activity();
     // The screen already shows one of the workspaces: that one is the current desktop.
     const int current = FWorkspaces->Current();
     if (current >= 0 && current < cells)
@@ -98,7 +99,6 @@ void TVDesktops::EnterWorkspaces(WorkspaceSystem* workspaces)
     for (TVDesktop* d : FVDesktopList)
         d->ClearWindows();
     FPinned.clear();
-    FOwnPinned.clear();
     FWorkspaces = workspaces;
     AskForWorkspaces();
 }
@@ -110,7 +110,6 @@ void TVDesktops::LeaveWorkspaces()
     FWorkspaces = nullptr;
     FCountPending = false;
     FPinned.clear();
-    FOwnPinned.clear();
     if (!FVDesktopList.empty())
         FCurrentVDesktop = FVDesktopList.front();
 }
@@ -138,12 +137,16 @@ bool TVDesktops::RefreshWorkspaces()
     WS().EnumWindows(&TVDesktops::WorkspaceWindowProc, reinterpret_cast<LPARAM>(this));
     // Windows that are gone are forgotten.
     std::erase_if(FPinned, [this](HWND h) { return !FSeen.count(h); });
-    std::erase_if(FOwnPinned, [this](HWND h) { return !FSeen.count(h); });
     if (FCountPending) {
+        if (FWorkspaces->Activity() != FLastActivity) {
+            // Still at work: the second counts from its last sign of life.
+            FLastActivity = FWorkspaces->Activity();
+            FAskedAt = std::chrono::steady_clock::now();
+        }
         if (FWorkspaces->Count() >= cells) {
             FCountPending = false;
         } else if (std::chrono::steady_clock::now() - FAskedAt >= FCountWait) {
-            // The manager did not give a workspace to every desktop: every window to the
+            // The manager did not give a workspace to every desktop within a second of quiet: every window to the
             // workspace the user sees, and hiding and showing window by window from now on.
             GatherOnWorkspace(std::max(0, std::min(current, FWorkspaces->Count() - 1)));
             FRefusedBy = FWorkspaces;
@@ -167,8 +170,9 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
     FSeen.insert(h);
     const int at = FWorkspaces->WorkspaceOf(h);
     if (WS().IsOwnWindow(h)) {
-        // The grid itself and its dialogs are seen on every workspace.
-        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace && FOwnPinned.insert(h).second)
+        // The grid itself and its dialogs are seen on every workspace; asked again when the
+        // manager took one anew (a window shown again is managed anew, on the current workspace).
+        if (at >= 0)
             FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         return;
     }
@@ -176,10 +180,13 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
         return;
     const bool movable = IsWindowMovable(h);
     if (FPinned.count(h)) {
-        // Made sticky here because it was unmovable: back to the screen the user sees once it no longer is.
+        // Made sticky here because it was unmovable: back to the screen the user sees once it
+        // no longer is; sticky again if the manager took it anew.
         if (movable) {
             FWorkspaces->MoveTo(h, FWorkspaces->Current());
             FPinned.erase(h);
+        } else if (at >= 0) {
+            FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
         }
         return;
     }
@@ -197,15 +204,9 @@ void TVDesktops::TakeWorkspaceWindow(HWND h)
 
 void TVDesktops::PinOwnWindows()
 {
-    for (HWND h : WS().TopLevels()) {
-        if (!WS().IsOwnWindow(h) || FOwnPinned.count(h))
-            continue;
-        const int at = FWorkspaces->WorkspaceOf(h);
-        if (at != WorkspaceSystem::kNoWorkspace && at != WorkspaceSystem::kEveryWorkspace) {
+    for (HWND h : WS().TopLevels())
+        if (WS().IsOwnWindow(h) && FWorkspaces->WorkspaceOf(h) >= 0)
             FWorkspaces->MoveTo(h, WorkspaceSystem::kEveryWorkspace);
-            FOwnPinned.insert(h);
-        }
-    }
 }
 
 void TVDesktops::DropDuplicatesOfCurrent()

@@ -231,8 +231,8 @@ private:
     bool FCountPending = false;                  // asked for more workspaces than the manager has yet
     std::chrono::steady_clock::time_point FAskedAt;
     std::chrono::milliseconds FCountWait{1000};
+    std::uint64_t FLastActivity = 0;
     std::uint32_t FInputTime = 0;
     std::unordered_set<HWND> FPinned;            // unmovable windows this grid put on every workspace
-    std::unordered_set<HWND> FOwnPinned;         // own windows this grid put on every workspace
     std::unordered_set<HWND> FSeen;              // during a refresh: the windows enumerated
 };

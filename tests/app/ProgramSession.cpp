@@ -32,6 +32,12 @@ ProgramSession::ProgramSession(bool withWm, int width, int height) : FX(withWm, 
     std::filesystem::copy_file(VEXILON_PROGRAM, FExe);
 }
 
+ProgramSession::ProgramSession(XWm wm) : FX(wm)
+{
+    FExe = FDir.File("vexilon");
+    std::filesystem::copy_file(VEXILON_PROGRAM, FExe);
+}
+
 ProgramSession::~ProgramSession()
 {
     FProgram.Stop();

@@ -19,6 +19,8 @@ public:
     explicit ProgramSession(bool withWm, const std::string& program = VEXILON_PROGRAM, bool animateIconify = true);
     // A session on a screen of width x height pixels.
     ProgramSession(bool withWm, int width, int height);
+    // A session under the given window manager (or none).
+    explicit ProgramSession(XWm wm);
     ~ProgramSession();
 
     // Writes the settings file the program reads at start.

@@ -795,6 +795,7 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
     if (e->window == FRoot) {
         if (e->atom == FAtoms->_NET_SUPPORTING_WM_CHECK)
             FNeedWmCheck = true;
+        ++FRootChanges;
         if (IsRootWorkspaceProperty(e->atom)) {
             if (e->state == XCB_PROPERTY_DELETE)
                 ApplyRootProperty(e->atom, stamp, nullptr);

@@ -117,6 +117,8 @@ public:
     void KeepWorkspaces();
     // The workspaces as the root says them (empty until KeepWorkspaces).
     const Workspaces& RootWorkspaces() const { return FWorkspaces; }
+    // How many property changes of the root the table has seen (a busy window manager makes many).
+    std::uint64_t RootChanges() const { return FRootChanges; }
 
     // True when _NET_SUPPORTING_WM_CHECK names an existing window that names itself.
     bool WindowManagerPresent() const { return FWmCheckWindow != XCB_NONE; }
@@ -229,5 +231,6 @@ private:
     std::vector<TRect> FMonitors;
     int FPrimary = -1;
     bool FKeepWorkspaces = false;
+    std::uint64_t FRootChanges = 0;
     Workspaces FWorkspaces;
 };

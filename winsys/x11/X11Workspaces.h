@@ -37,6 +37,7 @@ public:
     void SwitchTo(int workspace, std::uint32_t time) override;
     int WorkspaceOf(HWND window) override;
     void MoveTo(HWND window, int workspace) override;
+    std::uint64_t Activity() override { return FTable.RootChanges(); }
 
 private:
     // A request whose answer is not in yet.
