@@ -351,6 +351,8 @@ void TFMain::ApplyOptions(bool WithBounds)
         RestoreFromHide();
     if (Options->Predefined)
         TimerPredefinedTimer(this);
+    // New settings (the unmovable windows, say) are taken in at the next refresh tick.
+    FRefreshDue = true;
 }
 
 void TFMain::CreateParams(TCreateParams& Params)
@@ -575,8 +577,14 @@ void TFMain::RestoreMinimized()
 
 void TFMain::TimerRefreshTimer(QObject*)
 {
-    FVDesktops->RefreshCurrentVDesktop();
-    // Painted only when what the grid shows changed: an idle tick sends nothing to the server.
+    // The refresh works only when the window system tells of a change (or the grid waits for
+    // the window manager); it is painted only when what it shows changed.
+    const std::uint64_t changes = WS().Changes();
+    if (changes != FRefreshedAt || FRefreshDue || FVDesktops->RefreshWaiting()) {
+        FRefreshedAt = changes;
+        FRefreshDue = false;
+        FVDesktops->RefreshCurrentVDesktop();
+    }
     FVDesktops->UpdateIfChanged();
 }
 
