@@ -577,14 +577,16 @@ void TFMain::RestoreMinimized()
 
 void TFMain::TimerRefreshTimer(QObject*)
 {
-    // The refresh works only when the window system tells of a change (or the grid waits for
-    // the window manager); it is painted only when what it shows changed.
+    // The refresh works only when the window system tells of a change, new settings came or the
+    // grid waits for the window manager; the grid is then painted only when what it shows
+    // changed. Without any of these nothing the grid shows can have changed (its own changes,
+    // a switch, a drag, the focus, repaint it themselves), and the tick does nothing.
     const std::uint64_t changes = WS().Changes();
-    if (changes != FRefreshedAt || FRefreshDue || FVDesktops->RefreshWaiting()) {
-        FRefreshedAt = changes;
-        FRefreshDue = false;
-        FVDesktops->RefreshCurrentVDesktop();
-    }
+    if (changes == FRefreshedAt && !FRefreshDue && !FVDesktops->RefreshWaiting())
+        return;
+    FRefreshedAt = changes;
+    FRefreshDue = false;
+    FVDesktops->RefreshCurrentVDesktop();
     FVDesktops->UpdateIfChanged();
 }
 
