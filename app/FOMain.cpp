@@ -352,6 +352,8 @@ void TFMain::ApplyOptions(bool WithBounds)
         RestoreFromHide();
     if (Options->Predefined)
         TimerPredefinedTimer(this);
+    // New settings (the unmovable windows, say) are taken in at the next refresh tick.
+    FRefreshDue = true;
 }
 
 void TFMain::CreateParams(TCreateParams& Params)
@@ -576,8 +578,16 @@ void TFMain::RestoreMinimized()
 
 void TFMain::TimerRefreshTimer(QObject*)
 {
+    // The refresh works only when the window system tells of a change, new settings came or the
+    // grid waits for the window manager; the grid is then painted only when what it shows
+    // changed. Without any of these nothing the grid shows can have changed (its own changes,
+    // a switch, a drag, the focus, repaint it themselves), and the tick does nothing.
+    const std::uint64_t changes = WS().Changes();
+    if (changes == FRefreshedAt && !FRefreshDue && !FVDesktops->RefreshWaiting())
+        return;
+    FRefreshedAt = changes;
+    FRefreshDue = false;
     FVDesktops->RefreshCurrentVDesktop();
-    // Painted only when what the grid shows changed: an idle tick sends nothing to the server.
     FVDesktops->UpdateIfChanged();
 }
 

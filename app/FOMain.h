@@ -220,6 +220,8 @@ private:
     TPopupMenu* FSysMenu = nullptr;
     TVDesktops* FVDesktops = nullptr;
     bool FHided = false;
+    std::uint64_t FRefreshedAt = 0;  // the window system's Changes() at the last refresh
+    bool FRefreshDue = true;         // the next tick refreshes whatever the window system says
     bool FEndForSession = false;
 };
 

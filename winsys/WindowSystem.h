@@ -68,6 +68,9 @@ public:
     virtual bool IsShellWindow(HWND hWnd) = 0;
     // The window manager's workspaces, when the backend can reach them now; null otherwise.
     virtual WorkspaceSystem* Workspaces() { return nullptr; }
+    // A number that stays the same while no answer above can have changed; a backend that
+    // cannot tell gives a new one at every call.
+    virtual std::uint64_t Changes() { return ++FCalls; }
 
     // ---- The classic calls, over the answers above
 
@@ -105,6 +108,7 @@ private:
     static int CopyText(std::string_view text, char* buffer, int maxCount);
 
     std::function<bool(HWND)> FOwnWindowTest;
+    std::uint64_t FCalls = 0;
 };
 
 // The active window system of the process; start-up (or a test) installs it.

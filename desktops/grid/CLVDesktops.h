@@ -61,6 +61,9 @@ public:
     // Refreshes the current desktop from the windows visible now; on workspaces, every
     // desktop from the workspaces its windows are on, and the current one from the manager's.
     void RefreshCurrentVDesktop();
+    // True while a refresh has to look again although the window system tells of no change
+    // (it waits for the window manager's workspaces).
+    bool RefreshWaiting() const { return FCountPending; }
     // Repaints the grid when what it shows differs from its last picture (after a refresh).
     void UpdateIfChanged();
     // A digest of everything the picture shows: size, layout, colours, the current, focused and

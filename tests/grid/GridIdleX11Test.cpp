@@ -144,12 +144,15 @@ TEST_F(GridIdle, AnIdleTickNeitherRepaintsNorSendsAnything)
     RequestCounter backend(FWs->Connection());
     RequestCounter qt(QtConnection());
     const int paints = FPaints.Count;
+    // The number the main window's timer looks at before it refreshes at all.
+    const std::uint64_t changes = FWs->Changes();
     for (int i = 0; i < 5; ++i) {
         Tick();
         EXPECT_EQ(backend.Since(), 0u) << "tick " << i;
         EXPECT_EQ(qt.Since(), 0u) << "tick " << i;
     }
     EXPECT_EQ(FPaints.Count, paints);
+    EXPECT_EQ(FWs->Changes(), changes);
 }
 
 TEST_F(GridIdle, EachChangeRepaintsOnceAndTheTicksAfterItNothing)
@@ -185,6 +188,7 @@ TEST_F(GridIdle, EachChangeRepaintsOnceAndTheTicksAfterItNothing)
         {"the size", [&] { FGrid->resize(240, 260); }},
     };
     for (const Change& c : changes) {
+        const std::uint64_t told = FWs->Changes();
         c.make();
         const int before = FPaints.Count;
         Tick();
@@ -192,6 +196,13 @@ TEST_F(GridIdle, EachChangeRepaintsOnceAndTheTicksAfterItNothing)
         Tick();
         Tick();
         EXPECT_EQ(FPaints.Count, before + 1) << c.what << ": the ticks after it";
+        // The server told of the windows' changes (and of the grid's own resize); not of the colours.
+        if (std::string(c.what).rfind("a window", 0) == 0) {
+            EXPECT_NE(FWs->Changes(), told) << c.what;
+        }
+        if (std::string(c.what) == "the colours") {
+            EXPECT_EQ(FWs->Changes(), told) << c.what;
+        }
     }
 }
 

@@ -85,6 +85,7 @@ void X11WindowSystem::ProcessPendingEvents()
     FProcessing = true;
     AskWindowManager();
     FLastHandled = FTable->ProcessPendingEvents();
+    FChanges += FLastHandled;
     Advance();
     xcb_flush(FConn);
     FProcessing = false;
@@ -272,6 +273,7 @@ bool X11WindowSystem::IsShellWindow(HWND hWnd)
 
 bool X11WindowSystem::Hide(HWND hWnd)
 {
+    ++FChanges;
     const auto id = static_cast<xcb_window_t>(hWnd.id);
     auto it = FHidden.find(id);
     if (!FTable->Find(id)) {
@@ -290,6 +292,7 @@ bool X11WindowSystem::Hide(HWND hWnd)
 
 bool X11WindowSystem::Show(HWND hWnd)
 {
+    ++FChanges;
     const auto id = static_cast<xcb_window_t>(hWnd.id);
     const auto* w = FTable->Find(id);
     auto it = FHidden.find(id);

@@ -72,6 +72,9 @@ public:
     TRect PrimaryScreen() override;
     TRect VirtualScreen() override;
     bool IsShellWindow(HWND hWnd) override;
+    // Changes with every event handled and every window hidden or shown: the answers come from
+    // the table that the events keep, and change with nothing else.
+    std::uint64_t Changes() override { return FChanges; }
     // The window manager's workspaces while it has them (the standard's three: count,
     // current and a window's workspace); null without them.
     WorkspaceSystem* Workspaces() override;
@@ -142,6 +145,7 @@ private:
     // that each read takes a large batch, instead of once for every few events.
     void SocketReadable();
     std::size_t FLastHandled = 0;                  // events handled by the last ProcessPendingEvents
+    std::uint64_t FChanges = 0;                    // events handled and windows hidden or shown, in all
     std::chrono::steady_clock::time_point FRateStart;
     std::size_t FEventsNow = 0;                    // events handled since FRateStart
     std::size_t FEventsBefore = 0;                 // events handled in the period before

@@ -1,0 +1,265 @@
+// The real program on Xvfb under openbox, with 10 and 1000 windows of vexilon-windows:
+//  - start-up: from the start of the process to the first painted grid, against a bare Qt
+//    window's time to be mapped, in the same session;
+//  - the processor time it takes over 30 idle seconds, as a share of one core;
+//  - its unique memory (USS: private clean + private dirty pages);
+//  - with --xtrace: how many requests reach the server from it while it is idle, counted by
+//    xtrace (Debian's package of that name) between the program and the server.
+// Usage: bench_program [--idle SECONDS] [--xtrace]   (run by hand; it takes a few minutes)
+
+#include "XSession.h"
+
+#include "winsys/x11/XcbReply.h"
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+template <typename T>
+XcbReply<T> Wrap(T* reply)
+{
+    return XcbReply<T>(reply);
+}
+
+std::string Property(xcb_connection_t* c, xcb_window_t w, xcb_atom_t atom)
+{
+    auto r = Wrap(xcb_get_property_reply(c, xcb_get_property(c, 0, w, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 256), nullptr));
+    if (!r)
+        return {};
+    return std::string(static_cast<const char*>(xcb_get_property_value(r.get())), static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+}
+
+xcb_atom_t Atom(xcb_connection_t* c, const char* name)
+{
+    auto r = Wrap(xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr));
+    return r ? r->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+}
+
+// Watches the windows created on the display from now on.
+class Watcher {
+public:
+    explicit Watcher(const std::string& display)
+    {
+        FConn = xcb_connect(display.c_str(), nullptr);
+        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConn)).data->root;
+        const std::uint32_t mask[] = {XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+        xcb_change_window_attributes(FConn, FRoot, XCB_CW_EVENT_MASK, mask);
+        XcbReply<xcb_get_input_focus_reply_t> r(xcb_get_input_focus_reply(FConn, xcb_get_input_focus(FConn), nullptr));
+    }
+    ~Watcher() { xcb_disconnect(FConn); }
+
+    // Windows created since the last call.
+    std::vector<xcb_window_t> NewWindows()
+    {
+        std::vector<xcb_window_t> out;
+        while (XcbReply<xcb_generic_event_t> e{xcb_poll_for_event(FConn)})
+            if ((e->response_type & 0x7f) == XCB_CREATE_NOTIFY)
+                out.push_back(reinterpret_cast<xcb_create_notify_event_t*>(e.get())->window);
+        return out;
+    }
+    xcb_connection_t* Conn() const { return FConn; }
+
+    bool Viewable(xcb_window_t w)
+    {
+        auto a = Wrap(xcb_get_window_attributes_reply(FConn, xcb_get_window_attributes(FConn, w), nullptr));
+        return a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+    }
+
+    // True when the window shows a pixel of this colour (the grid's desktop background, say).
+    bool Shows(xcb_window_t w, std::uint32_t rgb)
+    {
+        auto g = Wrap(xcb_get_geometry_reply(FConn, xcb_get_geometry(FConn, w), nullptr));
+        if (!g)
+            return false;
+        auto image = Wrap(xcb_get_image_reply(FConn, xcb_get_image(FConn, XCB_IMAGE_FORMAT_Z_PIXMAP, w, 0, 0, g->width, g->height, ~0u), nullptr));
+        if (!image || image->depth < 24)
+            return false;
+        const auto* px = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+        const int n = xcb_get_image_data_length(image.get()) / 4;
+        for (int i = 0; i < n; ++i)
+            if ((px[i] & 0xFFFFFF) == rgb)
+                return true;
+        return false;
+    }
+
+private:
+    xcb_connection_t* FConn = nullptr;
+    xcb_window_t FRoot = XCB_WINDOW_NONE;
+};
+
+double Ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// Starts a program and waits until a window created after its start passes the test: the time it took.
+std::optional<double> TimeToWindow(XSession& x, const std::vector<std::string>& argv, ChildProcess& program,
+                                   const std::function<bool(Watcher&, xcb_window_t)>& ready, xcb_window_t* found = nullptr)
+{
+    Watcher watcher(x.Display());
+    const auto start = Clock::now();
+    program = ChildProcess(argv, x.Env());
+    std::set<xcb_window_t> seen;
+    while (Clock::now() - start < std::chrono::seconds(60)) {
+        for (xcb_window_t w : watcher.NewWindows())
+            seen.insert(w);
+        for (xcb_window_t w : seen)
+            if (ready(watcher, w)) {
+                if (found)
+                    *found = w;
+                return Ms(Clock::now() - start);
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+double CpuSeconds(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string f;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14)
+            utime = std::stol(f);
+        if (i == 15)
+            stime = std::stol(f);
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double UssMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long total = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kb = 0;
+        if (fields >> key >> kb && (key == "Private_Clean:" || key == "Private_Dirty:"))
+            total += kb;
+    }
+    return static_cast<double>(total) / 1024.0;
+}
+
+// The requests of xtrace's output file since offset (lines of a client's request).
+long RequestsSince(const std::string& file, std::streamoff& offset)
+{
+    std::ifstream in(file);
+    in.seekg(offset);
+    std::string line;
+    long n = 0;
+    while (std::getline(in, line))
+        if (line.find(":<:") != std::string::npos)
+            ++n;
+    in.clear();
+    offset = in.tellg() >= 0 ? static_cast<std::streamoff>(in.tellg()) : offset;
+    return n;
+}
+
+void Scenario(int windows, int idleSeconds, bool withXtrace)
+{
+    XSession x(true, 1024, 768);
+    ChildProcess tool;
+    const auto ids = x.StartTool({"-n", std::to_string(windows), "--title", "bench"}, tool);
+    XProbe::WaitFor([&] { return x.Probe().Card32(x.Probe().Root(), "_NET_CLIENT_LIST").value_or(std::vector<std::uint32_t>()).size() >= ids.size(); },
+                    120000);
+
+    // The window manager done with the windows' arrival (it takes a while for 1000 of them).
+    std::this_thread::sleep_for(std::chrono::seconds(windows >= 1000 ? 15 : 2));
+    // The bare Qt window, then the program, each from its start to its window.
+    ChildProcess bare;
+    const auto bareMs = TimeToWindow(x, {BENCH_BARE_QT_WINDOW}, bare, [](Watcher& w, xcb_window_t id) {
+        return Property(w.Conn(), id, XCB_ATOM_WM_NAME) == "bare" && w.Viewable(id);
+    });
+    bare.Stop();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    const std::string dir = std::filesystem::temp_directory_path() / ("vexilon-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string exe = dir + "/vexilon";
+    std::filesystem::copy_file(BENCH_VEXILON, exe, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(dir + "/vexilon.ini");
+    ChildProcess program;
+    xcb_window_t main = XCB_WINDOW_NONE;
+    const xcb_atom_t formAtom = Atom(x.Probe().Conn(), "_VEXILON_FORM");
+    const auto gridMs = TimeToWindow(
+        x, {exe}, program,
+        [&](Watcher& w, xcb_window_t id) { return Property(w.Conn(), id, formAtom) == "FMain" && w.Viewable(id) && w.Shows(id, 0xE0E0E0); },
+        &main);
+
+    // Idle: the windows taken in, nothing changing.
+    std::this_thread::sleep_for(std::chrono::seconds(5));
+    const double uss = UssMb(program.Pid());
+    const double cpu0 = CpuSeconds(program.Pid());
+    const auto t0 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+    const double cpu = (CpuSeconds(program.Pid()) - cpu0) / std::chrono::duration<double>(Clock::now() - t0).count() * 100.0;
+    program.Stop();
+
+    std::printf("%5d windows: first painted grid %7.1f ms, bare Qt window mapped %7.1f ms (%.2f x); idle CPU %.3f %% of a core over %d s; USS %.1f MB\n",
+                windows, gridMs.value_or(-1), bareMs.value_or(-1), gridMs && bareMs ? *gridMs / *bareMs : 0.0, cpu, idleSeconds, uss);
+    std::fflush(stdout);
+
+    if (withXtrace) {
+        // The same program through xtrace's fake display, every connection of it counted.
+        const std::string fake = ":" + std::to_string(200 + getpid() % 500);
+        const std::string log = dir + "/xtrace.log";
+        ChildProcess trace({"xtrace", "-n", "-k", "-d", x.Display(), "-D", fake, "-o", log}, x.Env());
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        std::vector<std::string> env = x.Env();
+        for (std::string& e : env)
+            if (e.rfind("DISPLAY=", 0) == 0)
+                e = "DISPLAY=" + fake;
+        ChildProcess traced({exe}, env);
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        std::streamoff offset = 0;
+        const long startup = RequestsSince(log, offset);
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        const long idle = RequestsSince(log, offset);
+        std::printf("%5d windows: requests at start-up %ld, while idle for %d s %ld\n", windows, startup, idleSeconds, idle);
+        std::fflush(stdout);
+        traced.Stop();
+        trace.Stop();
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    int idle = 30;
+    bool xtrace = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
+            idle = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--xtrace") == 0)
+            xtrace = true;
+    }
+    for (int n : {10, 1000})
+        Scenario(n, idle, xtrace);
+    return 0;
+}
