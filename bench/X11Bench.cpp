@@ -3,16 +3,24 @@
 //    with the table current, and after a burst of changes (every window retitled), with the
 //    number of X requests each refresh sent;
 //  - hiding N windows and showing them again until the server (and, under openbox, the
-//    window manager) has done it, and openbox's own workspace switch for the same windows.
+//    window manager) has done it, and openbox's own workspace switch for the same windows;
+//  - side by side in one run: a switch on the manager's workspaces through the backend and
+//    by a bare client sending the same message; a drop (a window moved to another
+//    workspace) the same two ways; the grid's idle refresh on workspaces; and, without a
+//    window manager, hiding and showing through the backend against bare unmap and map.
 #include "XSession.h"
 #include "XTestUtil.h"
 
+#include "desktops/grid/CLVDesktops.h"
 #include "desktops/model/Clvdesktop.h"
+#include "winsys/WorkspaceSystem.h"
 #include "winsys/SimWindowSystem.h"
 #include "winsys/x11/X11WindowSystem.h"
 #include "settings/Cloptions.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <xcb/xcb.h>
 
@@ -268,8 +276,227 @@ void BM_OpenboxWorkspaceSwitch(benchmark::State& state)
     state.counters["show_ms"] = benchmark::Counter(showSeconds * 1000, benchmark::Counter::kAvgIterations);
 }
 
+// Sends a message about the root, or about a window, to the window manager as a bare client does.
+void SendMessage(XProbe& probe, xcb_window_t window, const char* type, std::uint32_t d0, std::uint32_t d1 = 0)
+{
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = window;
+    ev.type = probe.Atom(type);
+    ev.data.data32[0] = d0;
+    ev.data.data32[1] = d1;
+    char buf[32] = {};
+    std::memcpy(buf, &ev, sizeof ev);
+    xcb_send_event(probe.Conn(), 0, probe.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY, buf);
+    xcb_flush(probe.Conn());
+}
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b)
+{
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+// Under openbox, one round each way: the backend's switch (one message) to workspace 1 and
+// back, then a bare client's; each timed from the request until every window of the old
+// workspace is unmapped and every one of the new viewable, as the server's events say.
+void BM_WorkspaceSwitchSideBySide(benchmark::State& state)
+{
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), true);
+    X11WindowSystem& ws = *scene.ws;
+    XProbe& probe = scene.session->Probe();
+    WorkspaceSystem* workspaces = nullptr;
+    XProbe::WaitFor([&] {
+        ws.Sync();
+        return (workspaces = ws.Workspaces()) != nullptr;
+    });
+    if (!workspaces) {
+        state.SkipWithError("no workspaces");
+        return;
+    }
+    double ours[2] = {0, 0};
+    double bare[2] = {0, 0};
+    double requests = 0;
+    int round = 0;
+    for (auto _ : state) {
+        // Which way goes first alternates, so that neither always follows the other.
+        auto viaBackend = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const unsigned s0 = NextSequence(ws.Connection());
+            workspaces->SwitchTo(1, 0);
+            const unsigned s1 = NextSequence(ws.Connection());
+            WaitUntil(ws, scene.windows, false);
+            const auto t1 = std::chrono::steady_clock::now();
+            workspaces->SwitchTo(0, 0);
+            WaitUntil(ws, scene.windows, true);
+            const auto t2 = std::chrono::steady_clock::now();
+            ours[0] += Ms(t0, t1);
+            ours[1] += Ms(t1, t2);
+            requests += s1 - s0 - 1;
+        };
+        auto viaBareClient = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            SendMessage(probe, probe.Root(), "_NET_CURRENT_DESKTOP", 1);
+            WaitUntil(ws, scene.windows, false);
+            const auto t1 = std::chrono::steady_clock::now();
+            SendMessage(probe, probe.Root(), "_NET_CURRENT_DESKTOP", 0);
+            WaitUntil(ws, scene.windows, true);
+            const auto t2 = std::chrono::steady_clock::now();
+            bare[0] += Ms(t0, t1);
+            bare[1] += Ms(t1, t2);
+        };
+        if (round++ % 2 == 0) {
+            viaBackend();
+            viaBareClient();
+        } else {
+            viaBareClient();
+            viaBackend();
+        }
+    }
+    state.counters["away_ms"] = benchmark::Counter(ours[0], benchmark::Counter::kAvgIterations);
+    state.counters["back_ms"] = benchmark::Counter(ours[1], benchmark::Counter::kAvgIterations);
+    state.counters["bare_away_ms"] = benchmark::Counter(bare[0], benchmark::Counter::kAvgIterations);
+    state.counters["bare_back_ms"] = benchmark::Counter(bare[1], benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = (ours[0] + ours[1]) / (bare[0] + bare[1]);
+    state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+}
+
+// Under openbox: one window moved to workspace 1 through the backend, until it is unmapped,
+// and another by a bare client; both put back untimed.
+void BM_WorkspaceDropSideBySide(benchmark::State& state)
+{
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), true);
+    X11WindowSystem& ws = *scene.ws;
+    XProbe& probe = scene.session->Probe();
+    WorkspaceSystem* workspaces = nullptr;
+    XProbe::WaitFor([&] {
+        ws.Sync();
+        return (workspaces = ws.Workspaces()) != nullptr;
+    });
+    if (!workspaces || scene.windows.size() < 2) {
+        state.SkipWithError("no workspaces");
+        return;
+    }
+    const xcb_window_t mine = scene.windows.front();
+    const xcb_window_t theirs = scene.windows.back();
+    double ours = 0;
+    double bare = 0;
+    double requests = 0;
+    int round = 0;
+    for (auto _ : state) {
+        auto viaBackend = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            const unsigned s0 = NextSequence(ws.Connection());
+            workspaces->MoveTo(HWND(mine), 1);
+            const unsigned s1 = NextSequence(ws.Connection());
+            WaitUntil(ws, {mine}, false);
+            ours += Ms(t0, std::chrono::steady_clock::now());
+            requests += s1 - s0 - 1;
+        };
+        auto viaBareClient = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            SendMessage(probe, theirs, "_NET_WM_DESKTOP", 1, 2);
+            WaitUntil(ws, {theirs}, false);
+            bare += Ms(t0, std::chrono::steady_clock::now());
+        };
+        if (round++ % 2 == 0) {
+            viaBackend();
+            viaBareClient();
+        } else {
+            viaBareClient();
+            viaBackend();
+        }
+        state.PauseTiming();
+        workspaces->MoveTo(HWND(mine), 0);
+        workspaces->MoveTo(HWND(theirs), 0);
+        WaitUntil(ws, {mine, theirs}, true);
+        state.ResumeTiming();
+    }
+    state.counters["drop_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
+    state.counters["bare_drop_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = ours / bare;
+    state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+}
+
+// Under openbox, the grid's refresh on workspaces (every desktop's list from the table) when
+// nothing changed, with the requests it sent.
+void BM_WorkspaceRefreshIdle(benchmark::State& state)
+{
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), true);
+    BenchOptions();
+    X11WindowSystem& ws = *scene.ws;
+    ScopedWindowSystem scope(ws);
+    XProbe::WaitFor([&] {
+        ws.Sync();
+        return ws.Workspaces() != nullptr;
+    });
+    TVDesktops grid;
+    grid.resize(203, 233);
+    grid.RefreshCurrentVDesktop();
+    XProbe::WaitFor([&] {
+        ws.Sync();
+        grid.RefreshCurrentVDesktop();
+        return ws.Workspaces() && ws.Workspaces()->Count() >= 6;
+    });
+    grid.RefreshCurrentVDesktop();
+    ws.Sync();
+    unsigned requests = 0;
+    for (auto _ : state) {
+        const unsigned before = NextSequence(ws.Connection());
+        grid.RefreshCurrentVDesktop();
+        requests += NextSequence(ws.Connection()) - before - 1;
+    }
+    std::size_t listed = 0;
+    for (TVDesktop* d : grid.Desktops())
+        listed += d->FWindows.size();
+    state.counters["on_workspaces"] = grid.Workspaces() ? 1 : 0;
+    state.counters["windows"] = static_cast<double>(listed);
+    state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
+}
+
+// Without a window manager: the backend hides and shows the windows, then a bare client
+// unmaps and maps the same windows, in the same order; each until the server has done it.
+void BM_PerWindowVsBareNoWm(benchmark::State& state)
+{
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), false);
+    X11WindowSystem& ws = *scene.ws;
+    XProbe& probe = scene.session->Probe();
+    double ours = 0;
+    double bare = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        for (xcb_window_t w : scene.windows)
+            ws.ShowWindow(HWND(w), SW_HIDE);
+        xcb_flush(ws.Connection());
+        WaitUntil(ws, scene.windows, false);
+        for (xcb_window_t w : scene.windows)
+            ws.ShowWindow(HWND(w), SW_SHOWNA);
+        xcb_flush(ws.Connection());
+        WaitUntil(ws, scene.windows, true);
+        auto t1 = std::chrono::steady_clock::now();
+        for (xcb_window_t w : scene.windows)
+            xcb_unmap_window(probe.Conn(), w);
+        xcb_flush(probe.Conn());
+        WaitUntil(ws, scene.windows, false);
+        for (xcb_window_t w : scene.windows)
+            xcb_map_window(probe.Conn(), w);
+        xcb_flush(probe.Conn());
+        WaitUntil(ws, scene.windows, true);
+        auto t2 = std::chrono::steady_clock::now();
+        ours += Ms(t0, t1);
+        bare += Ms(t1, t2);
+    }
+    state.counters["switch_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
+    state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);
+    state.counters["ratio"] = ours / bare;
+}
+
 }  // namespace
 
+BENCHMARK(BM_WorkspaceSwitchSideBySide)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_WorkspaceDropSideBySide)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_WorkspaceRefreshIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PerWindowVsBareNoWm)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefreshIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAfterBurst)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
@@ -278,4 +505,16 @@ BENCHMARK(BM_HideShowOpenbox)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMi
 BENCHMARK(BM_HideShowOpenboxNoAnimation)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenboxWorkspaceSwitch)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The grid is a widget: an application object on the offscreen platform.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

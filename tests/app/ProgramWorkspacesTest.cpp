@@ -175,6 +175,48 @@ TEST_P(Workspaces, EndingBringsEveryWindowToTheWorkspaceShownAndGivesBackStickyU
 // under load (not understood yet); the backend's own tests cover icewm.
 INSTANTIATE_TEST_SUITE_P(Wm, Workspaces, ::testing::Values(XWm::Openbox), Name);
 
+// How many desktops show a miniature (white) inside their cell.
+int CellsWithMiniatures(ProgramSession& s)
+{
+    int n = 0;
+    for (int cell = 0; cell < 6; ++cell)
+        n += s.HasPixel(Inside(s, cell), 0xFFFFFF) ? 1 : 0;
+    return n;
+}
+
+// A window of another desktop that another program brings on the screen ends up on one
+// desktop only, the one shown: on workspaces and window by window.
+class Activated : public ::testing::TestWithParam<XWm> {};
+
+TEST_P(Activated, AWindowOfAnotherDesktopBroughtOnTheScreenIsOnOneDesktopOnly)
+{
+    ProgramSession s(GetParam());
+    s.WriteSettings(kGrid);
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool;
+    const auto ids = Open(s, tool, {"-n", "1", "--geometry", "300x200+40+40", "--user-position"});
+    const TPoint one = CellCentre(s, 1);
+    ASSERT_TRUE(s.Click(one.X, one.Y));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(ids[0]) && IsCurrentCell(s, 1); }));
+    if (GetParam() == XWm::None)
+        ASSERT_TRUE(s.XDoTool({"windowmap", Hex(ids[0])}));  // its own program, or another, maps it
+    else
+        ASSERT_EQ(RunOn(s, {"wmctrl", "-i", "-a", Hex(ids[0])}), 0);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(ids[0]); }));
+    // Listed once: its miniature is in one cell, the current one, whichever the manager chose.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        if (CellsWithMiniatures(s) != 1)
+            return false;
+        for (int cell = 0; cell < 6; ++cell)
+            if (s.HasPixel(Inside(s, cell), 0xFFFFFF))
+                return IsCurrentCell(s, cell);
+        return false;
+    }));
+    EXPECT_FALSE(HasState(s.Probe(), ids[0], "_NET_WM_STATE_SKIP_TASKBAR"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, Activated, ::testing::Values(XWm::Openbox, XWm::None), Name);
+
 // A stand-in for a window manager that has two workspaces and takes no request for more.
 TEST(WorkspacesRefused, TheGridSwitchesWindowByWindowInstead)
 {
