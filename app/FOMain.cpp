@@ -601,11 +601,17 @@ int TFMain::TaskBarHeight()
     return r.Bottom - r.Top;
 }
 
-void TFMain::TimerPredefinedTimer(QObject*)
+void TFMain::TimerPredefinedTimer(QObject* Sender)
 {
     if (!Options->Predefined || FHided)
         return;
     WindowSystem& ws = WS();
+    // The timer's tick: the screen, the panel and this window are where they were when the
+    // window system tells of no change since the last placement, and so is the place.
+    const std::uint64_t changes = ws.Changes();
+    if (Sender == TimerPredefined && changes == FPlacedAt)
+        return;
+    FPlacedAt = changes;
     const int DL = ws.GetSystemMetrics(SM_XVIRTUALSCREEN);
     const int DT = ws.GetSystemMetrics(SM_YVIRTUALSCREEN);
     const int DW = ws.GetSystemMetrics(SM_CXVIRTUALSCREEN);

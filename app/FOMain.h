@@ -222,6 +222,7 @@ private:
     bool FHided = false;
     std::uint64_t FRefreshedAt = 0;  // the window system's Changes() at the last refresh
     bool FRefreshDue = true;         // the next tick refreshes whatever the window system says
+    std::uint64_t FPlacedAt = 0;     // the window system's Changes() at the last predefined placement
     bool FEndForSession = false;
 };
 
