@@ -99,7 +99,7 @@ TEST_F(About, EscapeClosesTheBoxAsCancelAndReturnAsItsOkButton)
             QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
             QApplication::sendEvent(target, &press);
             if (FAbout->isVisible() && FAbout->ModalResult() == mrNone)
-                FAbout->Close();  // the key did nothing: end the box all the same
+                FAbout->SetModalResult(99);  // the key did nothing: end the box with a result no key gives
         });
         EXPECT_EQ(FAbout->ShowModal(), result) << QKeySequence(key).toString().toStdString();
         EXPECT_FALSE(FAbout->isVisible());

@@ -287,6 +287,9 @@ TEST_F(FormLayer, FindComponentIgnoresCaseAndQtsOwnObjects)
 
 // ---- the keys of a dialog --------------------------------------------------------------------
 
+// The result the test ends a dialog with when the key did not.
+constexpr int kNothing = 99;
+
 struct DialogKeyCase {
     const char* name;
     bool withCancel;     // an OK button (Default) and, with this, a Cancel button (Cancel)
@@ -326,9 +329,9 @@ TEST_P(DialogKeys, ReturnAndEscapeEndTheModalFormAsItsButtonsDo)
         QWidget* target = form.focusWidget() ? form.focusWidget() : &form;
         QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
         QApplication::sendEvent(target, &press);
-        // A key that ends nothing leaves the form open: close it, which gives Cancel.
+        // A key that ends nothing leaves the form open: end it with a result no key gives.
         if (form.isVisible() && form.ModalResult() == mrNone)
-            form.Close();
+            form.SetModalResult(kNothing);
     });
     EXPECT_EQ(form.ShowModal(), c.result);
     EXPECT_EQ(okClicks, c.okClicks);
@@ -342,7 +345,7 @@ INSTANTIATE_TEST_SUITE_P(
         DialogKeyCase{"KeypadEnterIsTheDefaultButton", true, false, Qt::Key_Enter, Qt::KeypadModifier, mrOk, 1},
         DialogKeyCase{"ReturnPressesTheFocusedButton", true, true, Qt::Key_Return, Qt::NoModifier, mrCancel, 0},
         DialogKeyCase{"EscapeWithoutACancelButtonCancels", false, false, Qt::Key_Escape, Qt::NoModifier, mrCancel, 0},
-        DialogKeyCase{"ShiftReturnPressesNothing", true, false, Qt::Key_Return, Qt::ShiftModifier, mrCancel, 0}),
+        DialogKeyCase{"ShiftReturnPressesNothing", true, false, Qt::Key_Return, Qt::ShiftModifier, kNothing, 0}),
     [](const ::testing::TestParamInfo<DialogKeyCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FormLayer, AFormThatIsNotModalStaysOpenOnEscapeAndAShortCutRunsItsAction)
