@@ -18,7 +18,9 @@
 #include "toolkit/SpinEdit.h"
 #include "toolkit/Timer.h"
 
+#include <QApplication>
 #include <QColorDialog>
+#include <QKeyEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -280,6 +282,38 @@ TEST_F(OptionsDialog, TheOptionsCommandBringsAnOpenDialogForwardAndThePageStays)
     });
     EXPECT_EQ(nested, 1) << "the second command returned at once, the dialog still open";
     Open([&] { EXPECT_EQ(FOptions->PageControl->ActivePageIndex(), 4); });
+}
+
+TEST_F(OptionsDialog, EscapeAppliesNothingAndReturnIsOk)
+{
+    CreateWith("[Interface]\nRefreshInterval=700\n");
+    const std::string before = File();
+    // The key goes where the user's typing goes: the focused field, or the dialog itself.
+    auto press = [&](Qt::Key key) {
+        QWidget* target = FOptions->focusWidget() ? FOptions->focusWidget() : FOptions;
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    };
+    int result = mrNone;
+    Open([&] {
+        FOptions->CSETimeoutRefresh->SetValue(1500);
+        FOptions->CBMouseInvert->SetChecked(true);
+        press(Qt::Key_Escape);
+        result = FOptions->ModalResult();
+    });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(Options->RefreshInterval, 700) << "Escape applied nothing";
+    EXPECT_FALSE(Options->MouseInvert);
+    EXPECT_EQ(File(), before) << "nothing saved";
+
+    Open([&] {
+        FOptions->CSETimeoutRefresh->SetValue(1500);
+        press(Qt::Key_Return);
+        result = FOptions->ModalResult();
+    });
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(Options->RefreshInterval, 1500) << "Return is OK: the edit is applied";
+    EXPECT_EQ(Saved()->RefreshInterval, 1500);
 }
 
 }  // namespace
