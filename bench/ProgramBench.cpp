@@ -166,6 +166,33 @@ double UssMb(pid_t pid)
     return static_cast<double>(total) / 1024.0;
 }
 
+// The private memory of the heap and of anonymous mappings: what the program allocated
+// itself. USS also counts the pages of shared libraries that no other process has mapped at
+// the moment, which on a shared machine changes from run to run by several megabytes.
+double AnonymousPrivateMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps");
+    std::string line;
+    long total = 0;
+    bool anonymous = false;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string first;
+        fields >> first;
+        if (first.find('-') != std::string::npos && first.back() != ':') {
+            // A mapping's first line: range, permissions, offset, device, inode, [path].
+            std::string perms, offset, device, inode, path;
+            fields >> perms >> offset >> device >> inode >> path;
+            anonymous = path.empty() || path == "[heap]";
+            continue;
+        }
+        long kb = 0;
+        if (anonymous && (first == "Private_Clean:" || first == "Private_Dirty:") && fields >> kb)
+            total += kb;
+    }
+    return static_cast<double>(total) / 1024.0;
+}
+
 // The requests of xtrace's output file since offset (lines of a client's request).
 long RequestsSince(const std::string& file, std::streamoff& offset, std::map<std::string, long>* byType = nullptr)
 {
@@ -230,14 +257,15 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
     // Idle: the windows taken in, nothing changing.
     std::this_thread::sleep_for(std::chrono::seconds(5));
     const double uss = UssMb(program.Pid());
+    const double anonymous = AnonymousPrivateMb(program.Pid());
     const double cpu0 = CpuSeconds(program.Pid());
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
     const double cpu = (CpuSeconds(program.Pid()) - cpu0) / std::chrono::duration<double>(Clock::now() - t0).count() * 100.0;
     program.Stop();
 
-    std::printf("%5d windows: first painted grid %7.1f ms, bare Qt window mapped %7.1f ms (%.2f x); idle CPU %.3f %% of a core over %d s; USS %.1f MB\n",
-                windows, gridMs.value_or(-1), bareMs.value_or(-1), gridMs && bareMs ? *gridMs / *bareMs : 0.0, cpu, idleSeconds, uss);
+    std::printf("%5d windows: first painted grid %7.1f ms, bare Qt window mapped %7.1f ms (%.2f x); idle CPU %.3f %% of a core over %d s; USS %.1f MB (heap and anonymous %.1f MB)\n",
+                windows, gridMs.value_or(-1), bareMs.value_or(-1), gridMs && bareMs ? *gridMs / *bareMs : 0.0, cpu, idleSeconds, uss, anonymous);
     std::fflush(stdout);
 
     if (withXtrace) {
