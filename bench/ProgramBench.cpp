@@ -5,7 +5,8 @@
 //  - its unique memory (USS: private clean + private dirty pages);
 //  - with --xtrace: how many requests reach the server from it while it is idle, counted by
 //    xtrace (Debian's package of that name) between the program and the server.
-// Usage: bench_program [--idle SECONDS] [--xtrace]   (run by hand; it takes a few minutes)
+// Usage: bench_program [--idle SECONDS] [--xtrace] [--windows N]...   (run by hand; it takes a few minutes;
+// without --windows it runs 10 and 1000)
 
 #include "XSession.h"
 
@@ -13,12 +14,14 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -164,15 +167,30 @@ double UssMb(pid_t pid)
 }
 
 // The requests of xtrace's output file since offset (lines of a client's request).
-long RequestsSince(const std::string& file, std::streamoff& offset)
+long RequestsSince(const std::string& file, std::streamoff& offset, std::map<std::string, long>* byType = nullptr)
 {
     std::ifstream in(file);
     in.seekg(offset);
     std::string line;
     long n = 0;
     while (std::getline(in, line))
-        if (line.find(":<:") != std::string::npos)
+        if (line.find(":<:") != std::string::npos) {
             ++n;
+            if (byType) {
+                // "000:<:0005: 12: Request(2): ChangeWindowAttributes window=..." or an extension's
+                // "...: RANDR-Request(140,5): ..."
+                const auto at = line.find("Request(");
+                const auto colon = at == std::string::npos ? at : line.find("): ", at);
+                if (colon != std::string::npos) {
+                    const auto end = line.find(' ', colon + 3);
+                    std::string kind = line.substr(colon + 3, end == std::string::npos ? end : end - colon - 3);
+                    // Property reads are told apart by the property they read.
+                    if (const auto p = line.find(" property="); kind == "GetProperty" && p != std::string::npos)
+                        kind += line.substr(p, line.find(' ', p + 1) - p);
+                    ++(*byType)[kind];
+                }
+            }
+        }
     in.clear();
     offset = in.tellg() >= 0 ? static_cast<std::streamoff>(in.tellg()) : offset;
     return n;
@@ -235,10 +253,19 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
         ChildProcess traced({exe}, env);
         std::this_thread::sleep_for(std::chrono::seconds(10));
         std::streamoff offset = 0;
-        const long startup = RequestsSince(log, offset);
+        std::map<std::string, long> byType;
+        const long startup = RequestsSince(log, offset, &byType);
         std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
         const long idle = RequestsSince(log, offset);
         std::printf("%5d windows: requests at start-up %ld, while idle for %d s %ld\n", windows, startup, idleSeconds, idle);
+        std::vector<std::pair<long, std::string>> kinds;
+        for (const auto& [name, count] : byType)
+            kinds.push_back({count, name});
+        std::sort(kinds.rbegin(), kinds.rend());
+        std::printf("%5d windows: start-up requests by kind:", windows);
+        for (std::size_t i = 0; i < kinds.size() && i < 20; ++i)
+            std::printf(" %s %ld;", kinds[i].second.c_str(), kinds[i].first);
+        std::printf("\n");
         std::fflush(stdout);
         traced.Stop();
         trace.Stop();
@@ -253,13 +280,18 @@ int main(int argc, char** argv)
 {
     int idle = 30;
     bool xtrace = false;
+    std::vector<int> counts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
             idle = std::atoi(argv[++i]);
         else if (std::strcmp(argv[i], "--xtrace") == 0)
             xtrace = true;
+        else if (std::strcmp(argv[i], "--windows") == 0 && i + 1 < argc)
+            counts.push_back(std::atoi(argv[++i]));
     }
-    for (int n : {10, 1000})
+    if (counts.empty())
+        counts = {10, 1000};
+    for (int n : counts)
         Scenario(n, idle, xtrace);
     return 0;
 }

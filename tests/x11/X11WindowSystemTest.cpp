@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -591,4 +592,44 @@ TEST_F(X11NoWm, ClientMarkedAfterTheFirstWalkIsFound)
     EXPECT_EQ(Title(*ws, client), "framed late");
     EXPECT_TRUE(ws->IsWindowVisible(HWND(client)));
     EXPECT_EQ(Rect(*ws, client), (TRect{40, 30, 440, 330}));
+}
+
+TEST(X11Openbox, FirstWalkCostsAFewRequestsAWindowNotOnePerDecoration)
+{
+    // An openbox frame holds dozens of decoration windows. The first walk finds each client
+    // from the window manager's client list, so a framed window costs about as many requests
+    // as the properties read of it and of its frame, not two per decoration window.
+    XSession s(true);
+    // The sequence number of a no-operation: every request sent since the connection began.
+    auto requestsSoFar = [](X11WindowSystem& ws) { return xcb_no_operation(ws.Connection()).sequence - 1u; };
+    auto bare = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(bare);
+    const unsigned empty = requestsSoFar(*bare);
+    bare.reset();
+    constexpr unsigned kWindows = 20;
+    std::vector<xcb_window_t> clients;
+    for (unsigned i = 0; i < kWindows; ++i)
+        clients.push_back(s.Probe().Create({.title = "framed " + std::to_string(i),
+                                            .rect = {20 * int(i), 10 * int(i), 20 * int(i) + 200, 10 * int(i) + 150}}));
+    for (xcb_window_t w : clients)
+        ASSERT_TRUE(XProbe::WaitFor(
+            [&] { return s.Probe().TopOf(w) != w && s.Probe().Viewable(w) && s.Probe().Card32(w, "WM_STATE"); }));
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        return s.Probe().Card32(s.Probe().Root(), "_NET_CLIENT_LIST").value_or(std::vector<std::uint32_t>()).size() >= kWindows;
+    }));
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    const unsigned full = requestsSoFar(*ws);
+    // Frame and client: an event mask, attributes, geometry and ten properties each, and a
+    // step or two up from the client.
+    EXPECT_LE(full - empty, 30u * kWindows) << (full - empty) / kWindows << " requests a window";
+    std::vector<xcb_window_t> listed = Only(Enumerate(*ws), clients);
+    std::sort(listed.begin(), listed.end());
+    std::sort(clients.begin(), clients.end());
+    EXPECT_EQ(listed, clients);
+    for (xcb_window_t w : clients) {
+        EXPECT_EQ(Rect(*ws, w), s.Probe().OuterRect(w));
+        EXPECT_TRUE(ws->IsWindowVisible(HWND(w)));
+    }
+    EXPECT_EQ(Title(*ws, clients.front()), "framed 0");
 }

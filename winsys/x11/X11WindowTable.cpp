@@ -438,6 +438,70 @@ void X11WindowTable::ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t
     FStackStamp = stamp;
 }
 
+void X11WindowTable::AttachListedClients()
+{
+    // The window manager's client list names the clients: walking up from each to the root
+    // child holding it costs a request per level, where searching down a frame costs two per
+    // decoration window (a frame has dozens). Frames it leaves unresolved are searched.
+    if (FWmCheckWindow == XCB_NONE)
+        return;
+    const xcb_atom_t listAtom = FAtoms->Ewmh()->_NET_CLIENT_LIST;
+    XcbReply<xcb_get_property_reply_t> listReply(xcb_get_property_reply(
+        FConn, xcb_get_property(FConn, 0, FRoot, listAtom, XCB_ATOM_WINDOW, 0, kMaxPropertyLength), nullptr));
+    xcb_ewmh_get_windows_reply_t list;
+    // The reply stays with its owner: the ids are copied out of it, not freed with it.
+    if (!listReply || !xcb_ewmh_get_windows_from_reply(&list, listReply.get()))
+        return;
+    struct Walk {
+        xcb_window_t client;
+        xcb_window_t node;
+        std::uint64_t stamp = 0;  // of the first step, taken as the client's birth
+    };
+    std::vector<Walk> walks;
+    for (std::uint32_t i = 0; i < list.windows_len; ++i)
+        if (!Find(list.windows[i]))
+            walks.push_back({list.windows[i], list.windows[i]});
+    std::unordered_map<xcb_window_t, Walk> clientOf;  // root child -> the listed client in it
+    std::unordered_set<xcb_window_t> shared;                 // root children holding more than one
+    for (int depth = 0; depth < kMaxFrameDepth && !walks.empty(); ++depth) {
+        std::vector<xcb_query_tree_cookie_t> cookies;
+        cookies.reserve(walks.size());
+        for (const Walk& walk : walks)
+            cookies.push_back(xcb_query_tree(FConn, walk.node));
+        std::vector<Walk> remaining;
+        for (std::size_t i = 0; i < walks.size(); ++i) {
+            XcbReply<xcb_query_tree_reply_t> r(xcb_query_tree_reply(FConn, cookies[i], nullptr));
+            if (!r)
+                continue;  // gone
+            Walk walk = walks[i];
+            if (depth == 0)
+                walk.stamp = ReplyStamp(cookies[i].sequence);
+            if (r->parent != FRoot) {
+                walk.node = r->parent;
+                remaining.push_back(walk);
+                continue;
+            }
+            const Window* top = Find(walk.node);
+            if (walk.node == walk.client || !top || !top->top)
+                continue;
+            if (!clientOf.emplace(walk.node, walk).second)
+                shared.insert(walk.node);
+        }
+        walks = std::move(remaining);
+    }
+    for (const auto& [topId, walk] : clientOf) {
+        const Window* top = Find(topId);
+        if (shared.count(topId) || !top || !top->inner.empty() || top->wmState.value || top->inputOnly.value)
+            continue;  // left to the search, which takes the first marked window level by level
+        if (Find(walk.client))
+            continue;
+        Window& client = Track(walk.client, false, walk.stamp);
+        Attach(client, topId);
+        Watch(client);
+        QueryAll(client);
+    }
+}
+
 void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
 {
     // A root child without WM_STATE may be a window manager's frame: its client is the
@@ -449,7 +513,7 @@ void X11WindowTable::ResolveFrames(const std::vector<xcb_window_t>& tops)
     std::vector<Search> searches;
     for (xcb_window_t id : tops) {
         const Window* w = Find(id);
-        if (w && w->top && !w->wmState.value && !w->inputOnly.value)
+        if (w && w->top && w->inner.empty() && !w->wmState.value && !w->inputOnly.value)
             searches.push_back({id, {id}});
     }
     for (int depth = 0; depth < kMaxFrameDepth && !searches.empty(); ++depth) {
@@ -541,6 +605,8 @@ void X11WindowTable::Fill()
     ReadStack(tree.get(), ReplyStamp(treeCookie.sequence));
     CheckWindowManager();
     ReadMonitors();
+    RunQueries();
+    AttachListedClients();
     RunQueries();
     ResolveFrames(FStack);
     RunQueries();

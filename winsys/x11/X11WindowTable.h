@@ -177,6 +177,7 @@ private:
     void ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
 
     void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp);
+    void AttachListedClients();
     void ResolveFrames(const std::vector<xcb_window_t>& tops);
     xcb_window_t LocateTop(xcb_window_t parent);
     void Attach(Window& w, xcb_window_t frame);
