@@ -318,6 +318,19 @@ void BM_WorkspaceSwitchSideBySide(benchmark::State& state)
     double bare[2] = {0, 0};
     double requests = 0;
     int round = 0;
+    // The first switch after the windows were framed takes openbox several times as long as
+    // any later one (measured: 3.6 s against 0.15-0.28 s at 1000 windows), whoever sends it.
+    // One untimed round away and back first, shown as its own figure, so that it is not
+    // charged to whichever way goes first.
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        SendMessage(probe, probe.Root(), "_NET_CURRENT_DESKTOP", 1);
+        WaitUntil(ws, scene.windows, false);
+        const auto t1 = std::chrono::steady_clock::now();
+        SendMessage(probe, probe.Root(), "_NET_CURRENT_DESKTOP", 0);
+        WaitUntil(ws, scene.windows, true);
+        state.counters["first_away_ms"] = Ms(t0, t1);
+    }
     for (auto _ : state) {
         // Which way goes first alternates, so that neither always follows the other.
         auto viaBackend = [&] {
@@ -383,6 +396,18 @@ void BM_WorkspaceDropSideBySide(benchmark::State& state)
     double bare = 0;
     double requests = 0;
     int round = 0;
+    // Each window moved away and back once untimed first, so that a first move's extra cost
+    // is not charged to whichever way goes first.
+    {
+        const auto t0 = std::chrono::steady_clock::now();
+        SendMessage(probe, mine, "_NET_WM_DESKTOP", 1, 2);
+        SendMessage(probe, theirs, "_NET_WM_DESKTOP", 1, 2);
+        WaitUntil(ws, {mine, theirs}, false);
+        state.counters["first_drop_ms"] = Ms(t0, std::chrono::steady_clock::now());
+        SendMessage(probe, mine, "_NET_WM_DESKTOP", 0, 2);
+        SendMessage(probe, theirs, "_NET_WM_DESKTOP", 0, 2);
+        WaitUntil(ws, {mine, theirs}, true);
+    }
     for (auto _ : state) {
         auto viaBackend = [&] {
             const auto t0 = std::chrono::steady_clock::now();
