@@ -175,7 +175,7 @@ TEST_P(Workspaces, EndingBringsEveryWindowToTheWorkspaceShownAndGivesBackStickyU
             << "window " << Hex(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Wm, Workspaces, ::testing::Values(XWm::Openbox, XWm::Icewm), Name);
+INSTANTIATE_TEST_SUITE_P(Wm, Workspaces, ::testing::Values(XWm::Openbox, XWm::Icewm, XWm::Fluxbox), Name);
 
 // How many desktops show a miniature (white) inside their cell.
 int CellsWithMiniatures(ProgramSession& s)
