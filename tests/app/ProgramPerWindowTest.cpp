@@ -1,0 +1,197 @@
+// The running program switching desktops window by window: under a window manager without
+// workspaces of its own (twm) and with none at all.
+
+#include "ProgramGrid.h"
+#include "ProgramSession.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+std::string Name(const ::testing::TestParamInfo<XWm>& info)
+{
+    return XWmName(info.param);
+}
+
+std::string Hex(xcb_window_t w)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", w);
+    return buf;
+}
+
+// Desktop n of the grid of 2 x 3 cells, in client coordinates, and the root point at its middle.
+TRect Cell(ProgramSession& s, int n)
+{
+    return GridCell(s, 2, 3, n);
+}
+TPoint Centre(ProgramSession& s, int n)
+{
+    return CellCentre(s, n % 2, n / 2);
+}
+bool HasMiniature(ProgramSession& s, int n)
+{
+    return s.HasPixel(InsideOf(Cell(s, n)), 0xFFFFFF);
+}
+
+// On the screen as the user left it: viewable, and in the normal state where a manager keeps one.
+bool Shown(ProgramSession& s, xcb_window_t w)
+{
+    const auto state = s.Probe().Card32(w, "WM_STATE");
+    return s.Probe().Viewable(w) && (!state || state->empty() || (*state)[0] == 1);
+}
+
+std::string Describe(ProgramSession& s, xcb_window_t w)
+{
+    const auto state = s.Probe().Card32(w, "WM_STATE");
+    return Hex(w) + (s.Probe().Viewable(w) ? " viewable" : " not viewable") +
+           (state && !state->empty() ? ", WM_STATE " + std::to_string((*state)[0]) : ", no WM_STATE");
+}
+
+// One window of a tool of its own, at a place of the screen that no other window of the test covers.
+xcb_window_t OpenAt(ProgramSession& s, ChildProcess& tool, const std::string& title, const std::string& geometry)
+{
+    const auto ids = s.X().StartTool({"-n", "1", "--title", title, "--geometry", geometry, "--user-position"}, tool);
+    EXPECT_EQ(ids.size(), 1u);
+    if (ids.size() != 1)
+        return XCB_NONE;
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Viewable(ids[0]); })) << title;
+    return ids[0];
+}
+
+// Clicks desktop n and waits until the windows of `shown` are on the screen and those of `hidden` are not.
+::testing::AssertionResult SwitchTo(ProgramSession& s, int n, const std::vector<xcb_window_t>& shown,
+                                    const std::vector<xcb_window_t>& hidden)
+{
+    const TPoint at = Centre(s, n);
+    if (!s.Click(at.X, at.Y))
+        return ::testing::AssertionFailure() << "no click";
+    const bool done = XProbe::WaitFor([&] {
+        return std::all_of(shown.begin(), shown.end(), [&](xcb_window_t w) { return Shown(s, w); }) &&
+               std::none_of(hidden.begin(), hidden.end(), [&](xcb_window_t w) { return s.Probe().Viewable(w); });
+    });
+    if (done)
+        return ::testing::AssertionSuccess();
+    auto failure = ::testing::AssertionFailure() << "after the click on desktop " << n << ":";
+    for (xcb_window_t w : shown)
+        failure << " shown? " << Describe(s, w) << ";";
+    for (xcb_window_t w : hidden)
+        failure << " hidden? " << Describe(s, w) << ";";
+    return failure;
+}
+
+class PerWindow : public ::testing::TestWithParam<XWm> {};
+
+TEST_P(PerWindow, AClickHidesTheDesktopsWindowsButTheProgramsAndUnmovableOnesAndShowsThemBackWhereTheyWere)
+{
+    ProgramSession s(GetParam());
+    s.WriteSettings(kGridOnly + "[UnmovableWindows]\r\nItem0=Clock 1\r\nItem1=\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess tool, clockTool;
+    const auto windows = OpenWindows(s, tool, 2);
+    ASSERT_EQ(windows.size(), 2u);
+    const xcb_window_t clock = OpenAt(s, clockTool, "Clock", "100x100+20+600");
+    std::vector<TRect> before;
+    for (xcb_window_t w : windows)
+        before.push_back(s.Probe().OuterRect(w));
+
+    EXPECT_TRUE(SwitchTo(s, 1, {s.MainWindow(), clock}, windows));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0) && !HasMiniature(s, 1); })) << "the windows stay listed on desktop 1";
+    EXPECT_TRUE(SwitchTo(s, 0, {windows[0], windows[1], s.MainWindow(), clock}, {}));
+    for (std::size_t i = 0; i < windows.size(); ++i)
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().OuterRect(windows[i]) == before[i]; }))
+            << "window " << i << " at " << testing::PrintToString(s.Probe().OuterRect(windows[i]));
+}
+
+TEST_P(PerWindow, ADroppedMiniatureTakesItsWindowToThatDesktop)
+{
+    ProgramSession s(GetParam());
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess toolA, toolB;
+    const xcb_window_t a = OpenAt(s, toolA, "Dragged", "300x200+40+40");
+    const xcb_window_t b = OpenAt(s, toolB, "Staying", "300x200+40+420");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0); }));
+    // A fifth of the screen's width and height is inside the first window, far from the second.
+    const TRect first = Cell(s, 0);
+    const TPoint on = s.ClientToRoot(first.Width() / 5, first.Height() / 5);
+    const TPoint three = Centre(s, 3);
+    ASSERT_TRUE(s.XDoTool({"mousemove", std::to_string(on.X), std::to_string(on.Y), "mousedown", "3", "sleep", "0.3", "mousemove",
+                           std::to_string(three.X), std::to_string(three.Y), "sleep", "0.3", "mouseup", "3"}));
+    EXPECT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(a); })) << Describe(s, a);
+    EXPECT_TRUE(Shown(s, b)) << Describe(s, b);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 3) && HasMiniature(s, 0); }));
+
+    EXPECT_TRUE(SwitchTo(s, 3, {a}, {b}));
+    EXPECT_TRUE(SwitchTo(s, 0, {b}, {a}));
+}
+
+TEST_P(PerWindow, AWindowOpenedWhileAnotherDesktopIsShownBelongsToThatDesktop)
+{
+    ProgramSession s(GetParam());
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess toolA, toolB;
+    const xcb_window_t a = OpenAt(s, toolA, "First", "300x200+40+40");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0); }));
+    ASSERT_TRUE(SwitchTo(s, 2, {}, {a}));
+    const xcb_window_t b = OpenAt(s, toolB, "Later", "300x200+40+420");
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 2); })) << "the new window is listed on the desktop shown";
+    EXPECT_TRUE(Shown(s, b));
+    EXPECT_FALSE(s.Probe().Viewable(a));
+
+    EXPECT_TRUE(SwitchTo(s, 0, {a}, {b}));
+    EXPECT_TRUE(SwitchTo(s, 2, {b}, {a}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, PerWindow, ::testing::Values(XWm::Twm, XWm::None), Name);
+
+// However the program ends, every window it hid is on the screen again: a clean ending shows
+// them, a killed program's watchdog and the server's save-set do.
+struct EndCase {
+    XWm wm;
+    int signal;
+};
+
+class PerWindowEnding : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(PerWindowEnding, EveryWindowHiddenOnOtherDesktopsIsOnTheScreenAgain)
+{
+    ProgramSession s(GetParam().wm);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess toolA, toolB;
+    const xcb_window_t a = OpenAt(s, toolA, "On the first", "300x200+40+40");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0); }));
+    const TRect rectA = s.Probe().OuterRect(a);
+    ASSERT_TRUE(SwitchTo(s, 2, {}, {a}));
+    const xcb_window_t b = OpenAt(s, toolB, "On the third", "300x200+40+420");
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 2); }));
+    const TRect rectB = s.Probe().OuterRect(b);
+    ASSERT_TRUE(SwitchTo(s, 5, {}, {a, b}));
+
+    s.Signal(GetParam().signal);
+    const int status = s.Wait();
+    if (GetParam().signal != SIGKILL) {
+        EXPECT_EQ(status, 0);
+    }
+    for (xcb_window_t w : {a, b})
+        EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(s, w); })) << Describe(s, w);
+    EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().OuterRect(a) == rectA && s.Probe().OuterRect(b) == rectB; }))
+        << "where they were: " << testing::PrintToString(rectA) << " " << testing::PrintToString(rectB) << ", are "
+        << testing::PrintToString(s.Probe().OuterRect(a)) << " " << testing::PrintToString(s.Probe().OuterRect(b));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, PerWindowEnding,
+                         ::testing::Values(EndCase{XWm::Twm, SIGTERM}, EndCase{XWm::Twm, SIGINT}, EndCase{XWm::Twm, SIGKILL},
+                                           EndCase{XWm::None, SIGKILL}),
+                         [](const ::testing::TestParamInfo<EndCase>& info) {
+                             const int sig = info.param.signal;
+                             return std::string(XWmName(info.param.wm)) +
+                                    (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sigkill");
+                         });
+
+}  // namespace
