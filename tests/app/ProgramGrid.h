@@ -92,3 +92,16 @@ constexpr int kOkY = 330 - 41 + 8 + 12;
 inline const std::string kGridAtTheLeft =
     "[Interface]\r\nShowToolBar=0\r\nShowStatusBar=0\r\nShowMenu=0\r\n[Position]\r\nLeft=0\r\nTop=0\r\n"
     "Width=200\r\nHeight=400\r\n";
+
+// Makes the probe's connection pass for a window manager that has `count` workspaces and takes
+// no request for more: it announces itself and the workspace properties, and manages nothing.
+inline void ActAsRefusingManager(XProbe& p, std::uint32_t count)
+{
+    const xcb_window_t check = p.Create({.title = "stand-in", .rect = {0, 0, 1, 1}, .map = false});
+    p.SetCard32(check, "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    p.SetCard32(p.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    p.SetCard32(p.Root(), "_NET_SUPPORTED", "ATOM",
+                {p.Atom("_NET_NUMBER_OF_DESKTOPS"), p.Atom("_NET_CURRENT_DESKTOP"), p.Atom("_NET_WM_DESKTOP")});
+    p.SetCard32(p.Root(), "_NET_NUMBER_OF_DESKTOPS", "CARDINAL", {count});
+    p.SetCard32(p.Root(), "_NET_CURRENT_DESKTOP", "CARDINAL", {0});
+}

@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include "winsys/x11/XcbReply.h"
+
 #include <csignal>
 #include <cstdio>
 
 namespace {
+
+using Card = std::vector<std::uint32_t>;
 
 std::string Name(const ::testing::TestParamInfo<XWm>& info)
 {
@@ -193,5 +197,79 @@ INSTANTIATE_TEST_SUITE_P(Wm, PerWindowEnding,
                              return std::string(XWmName(info.param.wm)) +
                                     (sig == SIGTERM ? "Sigterm" : sig == SIGINT ? "Sigint" : "Sigkill");
                          });
+
+// A stand-in for a window manager with two workspaces that takes no request for more, or openbox, which
+// takes the count: the program says once on its status bar that it switches window by window.
+struct RefusalCase {
+    const char* name;
+    bool refuses;
+};
+
+class StatusOnRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+// The columns of the status bar's panel that hold text (dark pixels), from the first to the last; 0 when none.
+int TextSpan(ProgramSession& s)
+{
+    const TRect c = s.Client();
+    const TRect r{4, c.Height() - 19 + 5, c.Width() - 4, c.Height() - 3};
+    xcb_connection_t* conn = s.Probe().Conn();
+    XcbReply<xcb_get_image_reply_t> image(xcb_get_image_reply(
+        conn,
+        xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, s.MainWindow(), static_cast<std::int16_t>(r.Left),
+                      static_cast<std::int16_t>(r.Top), static_cast<std::uint16_t>(r.Width()), static_cast<std::uint16_t>(r.Height()), ~0u),
+        nullptr));
+    if (!image || image->depth < 24)
+        return 0;
+    const auto* px = reinterpret_cast<const std::uint32_t*>(xcb_get_image_data(image.get()));
+    const int n = xcb_get_image_data_length(image.get()) / 4;
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t p = px[i];
+        if (((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60) {
+            const int x = i % r.Width();
+            first = first < 0 ? x : std::min(first, x);
+            last = std::max(last, x);
+        }
+    }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+TEST_P(StatusOnRefusal, TheStatusBarSaysSoWhenTheManagerGivesTooFewWorkspaces)
+{
+    ProgramSession s(GetParam().refuses ? XWm::None : XWm::Openbox);
+    XProbe& p = s.Probe();
+    if (GetParam().refuses)
+        ActAsRefusingManager(p, 2);
+    // The pointer away from the grid: moving over it would put a window's title on the status bar.
+    ASSERT_TRUE(s.MovePointer(10, 700));
+    s.WriteSettings(GridSettings(true));
+    ASSERT_TRUE(s.Start());
+    // Laid out: the grid ends above the bar, whose lowest row is its white edge.
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        const TRect c = s.Client();
+        return c.Width() == 400 && s.HasPixel(TRect{100, c.Height() - 20, 101, c.Height() - 19}, 0x000000) &&
+               s.HasPixel(TRect{100, c.Height() - 1, 101, c.Height()}, 0xFFFFFF) &&
+               s.HasPixel(TRect{300, c.Height() - 1, 301, c.Height()}, 0xFFFFFF);
+    }));
+    if (GetParam().refuses) {
+        // The message fills most of the bar once the program has waited a second for the count.
+        EXPECT_TRUE(XProbe::WaitFor([&] { return TextSpan(s) > 300; })) << "text over " << TextSpan(s) << " pixels";
+    } else {
+        ASSERT_TRUE(XProbe::WaitFor([&] { return p.Card32(p.Root(), "_NET_NUMBER_OF_DESKTOPS") == Card{6}; }));
+        // Twice the time the program gives the manager: the bar stays empty.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        int span = 0;
+        while (span == 0 && std::chrono::steady_clock::now() < end) {
+            span = TextSpan(s);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_EQ(span, 0) << "text over " << span << " pixels";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, StatusOnRefusal,
+                         ::testing::Values(RefusalCase{"StandInWithTwoWorkspaces", true}, RefusalCase{"OpenboxTakesTheCount", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
