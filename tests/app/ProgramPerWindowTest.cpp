@@ -1,5 +1,6 @@
 // The running program switching desktops window by window: under a window manager without
-// workspaces of its own (twm) and with none at all.
+// workspaces of its own (twm) and with none at all; and what both ways share, on openbox's
+// workspaces too.
 
 #include "ProgramGrid.h"
 #include "ProgramSession.h"
@@ -133,7 +134,12 @@ TEST_P(PerWindow, ADroppedMiniatureTakesItsWindowToThatDesktop)
     EXPECT_TRUE(SwitchTo(s, 0, {b}, {a}));
 }
 
-TEST_P(PerWindow, AWindowOpenedWhileAnotherDesktopIsShownBelongsToThatDesktop)
+INSTANTIATE_TEST_SUITE_P(Wm, PerWindow, ::testing::Values(XWm::Twm, XWm::None), Name);
+
+// Window by window and on the manager's workspaces alike.
+class BothWays : public ::testing::TestWithParam<XWm> {};
+
+TEST_P(BothWays, AWindowOpenedWhileAnotherDesktopIsShownBelongsToThatDesktop)
 {
     ProgramSession s(GetParam());
     s.WriteSettings(kGridOnly);
@@ -146,12 +152,74 @@ TEST_P(PerWindow, AWindowOpenedWhileAnotherDesktopIsShownBelongsToThatDesktop)
     EXPECT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 2); })) << "the new window is listed on the desktop shown";
     EXPECT_TRUE(Shown(s, b));
     EXPECT_FALSE(s.Probe().Viewable(a));
+    if (GetParam() == XWm::Openbox) {
+        EXPECT_EQ(s.Probe().Card32(b, "_NET_WM_DESKTOP"), Card{2});
+    }
 
     EXPECT_TRUE(SwitchTo(s, 0, {a}, {b}));
     EXPECT_TRUE(SwitchTo(s, 2, {b}, {a}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Wm, PerWindow, ::testing::Values(XWm::Twm, XWm::None), Name);
+TEST_P(BothWays, AnUnmovableWindowStaysOnEveryDesktopUntilItNoLongerMatchesThenBelongsToTheOneShown)
+{
+    ProgramSession s(GetParam());
+    s.WriteSettings(kGridOnly + "[UnmovableWindows]\r\nItem0=Clock 1\r\nItem1=\r\n");
+    ASSERT_TRUE(s.Start());
+    ChildProcess toolA, clockTool;
+    const xcb_window_t a = OpenAt(s, toolA, "Ordinary", "300x200+40+40");
+    const xcb_window_t clock = OpenAt(s, clockTool, "Clock", "300x200+40+420");
+    const bool workspaces = GetParam() == XWm::Openbox;
+    if (workspaces) {
+        EXPECT_TRUE(XProbe::WaitFor([&] { return s.Probe().Card32(clock, "_NET_WM_DESKTOP") == Card{0xFFFFFFFF}; }));
+    }
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0); }));
+    ASSERT_TRUE(SwitchTo(s, 3, {clock}, {a}));
+    ASSERT_TRUE(SwitchTo(s, 0, {clock, a}, {}));
+    ASSERT_TRUE(SwitchTo(s, 3, {clock}, {a}));
+
+    // Renamed, it no longer matches the list: it stays where the user sees it, on the desktop shown.
+    ASSERT_EQ(XSession::Tell(clockTool, "title 0 Wall"), "ok");
+    EXPECT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 3); })) << "listed on the desktop shown";
+    if (workspaces) {
+        EXPECT_EQ(s.Probe().Card32(clock, "_NET_WM_DESKTOP"), Card{3});
+    }
+    EXPECT_TRUE(Shown(s, clock));
+    EXPECT_TRUE(SwitchTo(s, 0, {a}, {clock}));
+    EXPECT_TRUE(SwitchTo(s, 3, {clock}, {a}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, BothWays, ::testing::Values(XWm::Openbox, XWm::Twm, XWm::None), Name);
+
+// A window its own program or the user put on every workspace stays on the screen at every switch
+// and in no desktop's list.
+TEST(StickyWindow, OnEveryWorkspaceItIsInNoDesktopAndStaysAtEverySwitch)
+{
+    ProgramSession s(XWm::Openbox);
+    s.WriteSettings(kGridOnly);
+    ASSERT_TRUE(s.Start());
+    ChildProcess toolA, toolSticky;
+    const xcb_window_t a = OpenAt(s, toolA, "Ordinary", "300x200+40+40");
+    const xcb_window_t sticky = OpenAt(s, toolSticky, "Everywhere", "300x200+40+420");
+    // Put on every workspace by another pager (openbox has no sticky state of its own).
+    ASSERT_TRUE(s.XDoTool({"set_desktop_for_window", Hex(sticky), "-1"}));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return s.Probe().Card32(sticky, "_NET_WM_DESKTOP") == Card{0xFFFFFFFF}; }))
+        << testing::PrintToString(s.Probe().Card32(sticky, "_NET_WM_DESKTOP"));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return HasMiniature(s, 0); }));
+    ASSERT_TRUE(SwitchTo(s, 1, {sticky}, {a}));
+    // Over a few refresh ticks the desktop shown stays empty: the sticky window is listed nowhere.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+    bool listed = false;
+    while (!listed && std::chrono::steady_clock::now() < end) {
+        listed = HasMiniature(s, 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(listed) << "the sticky window is drawn on the desktop shown";
+    EXPECT_TRUE(SwitchTo(s, 0, {sticky, a}, {}));
+    // Only the ordinary window is drawn: the first cell's miniature is in its upper half.
+    const TRect first = Cell(s, 0);
+    EXPECT_FALSE(s.HasPixel(TRect{first.Left + 3, first.Top + first.Height() * 3 / 5, first.Right - 3, first.Bottom - 3}, 0xFFFFFF))
+        << "the sticky window is drawn on the first desktop";
+}
 
 // However the program ends, every window it hid is on the screen again: a clean ending shows
 // them, a killed program's watchdog and the server's save-set do.
@@ -251,7 +319,7 @@ TEST_P(StatusOnRefusal, TheStatusBarSaysSoWhenTheManagerGivesTooFewWorkspaces)
         return c.Width() == 400 && s.HasPixel(TRect{100, c.Height() - 20, 101, c.Height() - 19}, 0x000000) &&
                s.HasPixel(TRect{100, c.Height() - 1, 101, c.Height()}, 0xFFFFFF) &&
                s.HasPixel(TRect{300, c.Height() - 1, 301, c.Height()}, 0xFFFFFF);
-    }));
+    })) << "client " << testing::PrintToString(s.Client());
     if (GetParam().refuses) {
         // The message fills most of the bar once the program has waited a second for the count.
         EXPECT_TRUE(XProbe::WaitFor([&] { return TextSpan(s) > 300; })) << "text over " << TextSpan(s) << " pixels";
