@@ -2,8 +2,9 @@
 //  - start-up: from the start of the process to the first painted grid, against a bare Qt
 //    window's time to be mapped, in the same session;
 //  - the processor time it takes over 30 idle seconds, as a share of one core;
-//  - its unique memory (USS: private clean + private dirty pages) and PSS, measured while a bare
-//    Qt window runs beside it, and the private memory of its heap and anonymous mappings;
+//  - its unique memory (USS: private clean + private dirty pages) and PSS, measured while a second
+//    run of the same program shows an empty display beside it, and the private memory of its
+//    heap and anonymous mappings;
 //  - with --xtrace: how many requests reach the server from it at start-up and while it is idle,
 //    counted by xtrace (Debian's package of that name) between the program and the server.
 // Start-up is measured in --rounds rounds (5 unless told): the bare window and each program one
@@ -338,12 +339,15 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
                     windows, rounds, p.label.c_str(), p.grid.Median(), p.grid.Min(), p.grid.Max(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max());
     std::fflush(stdout);
 
-    // Idle processor time and memory, each program in turn. A bare Qt window runs beside it
-    // the whole time: the pages of Qt and the other libraries it maps are then shared, so USS
-    // counts what the program itself holds, the same way with 10 windows as with 1000.
+    // Idle processor time and memory, each program in turn. The same program runs beside it the
+    // whole time on a display of its own with no windows: every page of a file it maps (Qt and
+    // the other libraries, the font caches, the program itself) is then shared, so USS counts
+    // what the program holds itself, the same way with 10 windows as with 1000, whatever other
+    // processes on the machine map.
+    XSession beside(false, 640, 480);
     for (const Program& p : programs) {
         ChildProcess companion;
-        StartBare(x, companion);
+        StartToGrid(beside, p, companion);
         ChildProcess program;
         StartToGrid(x, p, program);
         // Idle: the windows taken in, nothing changing.
@@ -357,7 +361,7 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
         const double cpu = (CpuSeconds(program.Pid()) - cpu0) / std::chrono::duration<double>(Clock::now() - t0).count() * 100.0;
         program.Stop();
         companion.Stop();
-        std::printf("%5d windows: %s idle CPU %.3f %% of a core over %d s; USS %.1f MB, PSS %.1f MB (beside a bare Qt window); heap and anonymous %.1f MB\n",
+        std::printf("%5d windows: %s idle CPU %.3f %% of a core over %d s; USS %.1f MB, PSS %.1f MB (beside a second run of it); heap and anonymous %.1f MB\n",
                     windows, p.label.c_str(), cpu, idleSeconds, uss, pss, anonymous);
         std::fflush(stdout);
     }
