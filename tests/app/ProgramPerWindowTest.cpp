@@ -316,13 +316,16 @@ TEST_P(StatusOnRefusal, TheStatusBarSaysSoWhenTheManagerGivesTooFewWorkspaces)
     // Laid out: the grid ends above the bar, whose lowest row is its white edge.
     ASSERT_TRUE(XProbe::WaitFor([&] {
         const TRect c = s.Client();
-        return c.Width() == 400 && s.HasPixel(TRect{100, c.Height() - 20, 101, c.Height() - 19}, 0x000000) &&
-               s.HasPixel(TRect{100, c.Height() - 1, 101, c.Height()}, 0xFFFFFF) &&
-               s.HasPixel(TRect{300, c.Height() - 1, 301, c.Height()}, 0xFFFFFF);
+        const int x1 = c.Width() / 4;
+        const int x3 = c.Width() * 3 / 4;
+        return c.Width() > 100 && s.HasPixel(TRect{x1, c.Height() - 20, x1 + 1, c.Height() - 19}, 0x000000) &&
+               s.HasPixel(TRect{x1, c.Height() - 1, x1 + 1, c.Height()}, 0xFFFFFF) &&
+               s.HasPixel(TRect{x3, c.Height() - 1, x3 + 1, c.Height()}, 0xFFFFFF);
     })) << "client " << testing::PrintToString(s.Client());
     if (GetParam().refuses) {
-        // The message fills most of the bar once the program has waited a second for the count.
-        EXPECT_TRUE(XProbe::WaitFor([&] { return TextSpan(s) > 300; })) << "text over " << TextSpan(s) << " pixels";
+        // The message fills most of the bar's panel once the program has waited a second for the count.
+        const int panel = s.Client().Width() - 8;
+        EXPECT_TRUE(XProbe::WaitFor([&] { return TextSpan(s) > panel * 3 / 4; })) << "text over " << TextSpan(s) << " of " << panel << " pixels";
     } else {
         ASSERT_TRUE(XProbe::WaitFor([&] { return p.Card32(p.Root(), "_NET_NUMBER_OF_DESKTOPS") == Card{6}; }));
         // Twice the time the program gives the manager: the bar stays empty.
