@@ -2,11 +2,9 @@
 // the four forms and the message loop.
 
 #include "CommandLine.h"
-#include "FOAbout.h"
+#include "FontConfigWarmUp.h"
 #include "FOMain.h"
 #include "SessionSignals.h"
-#include "dialogs/FOListOfRealWindows.h"
-#include "dialogs/FOOptions.h"
 
 #include "winsys/WindowSystem.h"
 #include "toolkit/Application.h"
@@ -18,9 +16,11 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -104,6 +104,9 @@ int main(int argc, char** argv)
     // saved its own).
     Options = new TOptions();
 
+    // The first text measured waits for the font configuration; it is read meanwhile.
+    const TFontConfigWarmUp fonts;
+
     // The program takes no command-line arguments: Qt sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication qtApp(qtArgc, argv);
@@ -133,9 +136,9 @@ int main(int argc, char** argv)
         try {
             app.HelpFile = QStringLiteral("Vexilon.HLP");
             app.CreateForm(FMain);
-            app.CreateForm(FOptions);
-            app.CreateForm(FAbout);
-            app.CreateForm(FListOfRealWindows);
+            // The dialogs come once the grid is painted (see TFMain::CreateDialogs); a main
+            // window that is not painted soon, minimised say, gets them a little later.
+            QTimer::singleShot(std::chrono::seconds(2), FMain, [] { TApplication::Guard([] { FMain->CreateDialogs(); }); });
             if (instance) {
                 // A later start asks for the main window; a replacement ends this run as Exit does.
                 instance->OnShowRequested = [](std::uint32_t time) { if (FMain) TApplication::Guard([time] { FMain->ShowInFront(time); }); };
