@@ -906,8 +906,6 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
         }
         return;
     }
-    if (e->window == FAnswerWindow && e->atom == FAtoms->_NET_FRAME_EXTENTS && e->state == XCB_PROPERTY_NEW_VALUE)
-        ++FAnswers;
     Window* w = FindMutable(e->window);
     if (!w || stamp < w->born || !IsKeptProperty(e->atom))
         return;

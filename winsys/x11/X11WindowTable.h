@@ -134,12 +134,6 @@ public:
     // window manager came or went).
     std::optional<std::vector<xcb_window_t>> TakeChanged();
 
-    // Counts from now on the frame extents the window manager writes on this window, which it
-    // does once for every request for them, in the order of the requests.
-    void CountFrameExtentsOn(xcb_window_t id) { FAnswerWindow = id; }
-    // How many times the window manager has written the frame extents on that window.
-    std::uint64_t FrameExtentsWritten() const { return FAnswers; }
-
     // The stamp a reply to the request with this sequence number carries.
     std::uint64_t ReplyStamp(unsigned sequence);
     // The screen's root window.
@@ -221,8 +215,6 @@ private:
     std::vector<xcb_window_t> FChanged;
     xcb_window_t FLastTouched = XCB_NONE;  // the last window put in FChanged (a repeat is left out)
     std::unordered_set<xcb_window_t> FStaleTitles;  // windows with a title marked as changed
-    xcb_window_t FAnswerWindow = XCB_NONE;
-    std::uint64_t FAnswers = 0;
     bool FChangedAll = true;
 
     bool FNeedResync = false;
