@@ -11,7 +11,6 @@
 #include "settings/Cloptions.h"
 
 #include "winsys/x11/X11InstanceSelection.h"
-#include "winsys/x11/X11Watchdog.h"
 #include "winsys/x11/X11WindowSystem.h"
 
 #include <QApplication>
@@ -105,12 +104,7 @@ int main(int argc, char** argv)
     // saved its own).
     Options = new TOptions();
 
-    // Started before any thread: if this process is killed while windows are iconified,
-    // the watchdog gives them their task-bar entries back.
-    if (instance)
-        X11Watchdog::Start(nullptr, instance->FileDescriptor());
-    // The first text measured waits for the font configuration; it is read meanwhile (after the
-    // watchdog's fork, which wants no other thread).
+    // The first text measured waits for the font configuration; it is read meanwhile.
     const TFontConfigWarmUp fonts;
 
     // The program takes no command-line arguments: Qt sees the program's name only.
@@ -120,11 +114,8 @@ int main(int argc, char** argv)
 
     // The foreign windows are reached on a connection of their own; without X there are none.
     std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
-    if (x11) {
-        // A run that was killed may have left windows out of the task bar.
-        x11->RecoverLeftovers();
+    if (x11)
         InstallWindowSystem(x11.get());
-    }
     // Qt's windows are told by the id range of Qt's own connection, which costs nothing per
     // window at each refresh; without it, by the list of Qt's top-level windows.
     if (!x11 || !x11->UseQtWindowsAsOwn())
