@@ -48,6 +48,12 @@ TLabel* NewLabel(TWinControl* parent, const char* name, const char* caption, QRe
 
 }  // namespace
 
+TFAbout::~TFAbout()
+{
+    if (FAbout == this)
+        FAbout = nullptr;
+}
+
 TFAbout::TFAbout(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FAbout"))
 {
     SetCaption(QStringLiteral("About"));

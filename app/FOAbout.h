@@ -13,6 +13,8 @@ class TFAbout : public TFAutoFill {
 
 public:
     explicit TFAbout(QObject* Owner);
+    // Clears FAbout when it names this form.
+    ~TFAbout() override;
 
     TImage* Image1;
     TLabel* LAbout1;

@@ -2,6 +2,7 @@
 
 #include "FOAbout.h"
 #include "ProgramIcon.h"
+#include "dialogs/FOListOfRealWindows.h"
 #include "dialogs/FOOptions.h"
 
 #include "desktops/grid/CLVDesktops.h"
@@ -110,6 +111,9 @@ TFMain::TFMain(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FMain"))
     FVDesktops->SetAutoHideTimer(TimerAutoHide);
     FVDesktops->Hided = [this] { return FHided; };
     FVDesktops->RestoreFromHide = [this] { RestoreFromHide(); };
+    // The dialogs are made after the grid is on the screen, not before: building them takes
+    // about as long as the rest of the start. Posted, so the painted picture is sent first.
+    FVDesktops->FirstPainted = [this] { QTimer::singleShot(0, this, [this] { TApplication::Guard([this] { CreateDialogs(); }); }); };
     connect(FVDesktops, &TVDesktops::StatusTextChanged, this, [this](const QString& text) { StatusBar->SetPanelText(0, text); });
     InsertControl(FVDesktops, alClient);
     FVDesktops->RefreshCurrentVDesktop();
@@ -470,8 +474,21 @@ void TFMain::FormDestroy(QObject*)
     Options = nullptr;
 }
 
+void TFMain::CreateDialogs()
+{
+    if (!Application)
+        return;
+    if (!FOptions)
+        Application->CreateForm(FOptions);
+    if (!FAbout)
+        Application->CreateForm(FAbout);
+    if (!FListOfRealWindows)
+        Application->CreateForm(FListOfRealWindows);
+}
+
 void TFMain::ActionShowOptionsExecute(QObject*)
 {
+    CreateDialogs();
     FOptions->VDesktops = FVDesktops;
     FOptions->ApplyToMainWindow = [this] {
         ApplyOptions(false);
@@ -490,6 +507,7 @@ void TFMain::ActionExitExecute(QObject*)
 
 void TFMain::ActionAboutExecute(QObject*)
 {
+    CreateDialogs();
     FAbout->ShowModal();
 }
 
@@ -500,6 +518,7 @@ void TFMain::ActionOverviewExecute(QObject*)
 
 void TFMain::ActionHomePageExecute(QObject*)
 {
+    CreateDialogs();
     FAbout->LVexilonURLClick(FAbout->LVexilonURL);
 }
 

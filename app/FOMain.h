@@ -170,6 +170,10 @@ public:
     // time): back from the screen edge or from being minimised, raised and activated.
     void ShowInFront(std::uint32_t time);
 
+    // Creates the dialogs (options, about, list of windows) unless they exist: once the grid
+    // is first painted, or before a command needs one, whichever comes first.
+    void CreateDialogs();
+
     // The desktop grid.
     TVDesktops* VDesktops() const { return FVDesktops; }
     // True while the window is hidden at a screen edge.

@@ -2,26 +2,25 @@
 // the four forms and the message loop.
 
 #include "CommandLine.h"
-#include "FOAbout.h"
+#include "FontConfigWarmUp.h"
 #include "FOMain.h"
 #include "SessionSignals.h"
-#include "dialogs/FOListOfRealWindows.h"
-#include "dialogs/FOOptions.h"
 
 #include "winsys/WindowSystem.h"
 #include "toolkit/Application.h"
 #include "settings/Cloptions.h"
 
 #include "winsys/x11/X11InstanceSelection.h"
-#include "winsys/x11/X11Watchdog.h"
 #include "winsys/x11/X11WindowSystem.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -105,10 +104,8 @@ int main(int argc, char** argv)
     // saved its own).
     Options = new TOptions();
 
-    // Started before any thread: if this process is killed while windows are iconified,
-    // the watchdog gives them their task-bar entries back.
-    if (instance)
-        X11Watchdog::Start(nullptr, instance->FileDescriptor());
+    // The first text measured waits for the font configuration; it is read meanwhile.
+    const TFontConfigWarmUp fonts;
 
     // The program takes no command-line arguments: Qt sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
@@ -117,11 +114,8 @@ int main(int argc, char** argv)
 
     // The foreign windows are reached on a connection of their own; without X there are none.
     std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
-    if (x11) {
-        // A run that was killed may have left windows out of the task bar.
-        x11->RecoverLeftovers();
+    if (x11)
         InstallWindowSystem(x11.get());
-    }
     // Qt's windows are told by the id range of Qt's own connection, which costs nothing per
     // window at each refresh; without it, by the list of Qt's top-level windows.
     if (!x11 || !x11->UseQtWindowsAsOwn())
@@ -142,9 +136,9 @@ int main(int argc, char** argv)
         try {
             app.HelpFile = QStringLiteral("Vexilon.HLP");
             app.CreateForm(FMain);
-            app.CreateForm(FOptions);
-            app.CreateForm(FAbout);
-            app.CreateForm(FListOfRealWindows);
+            // The dialogs come once the grid is painted (see TFMain::CreateDialogs); a main
+            // window that is not painted soon, minimised say, gets them a little later.
+            QTimer::singleShot(std::chrono::seconds(2), FMain, [] { TApplication::Guard([] { FMain->CreateDialogs(); }); });
             if (instance) {
                 // A later start asks for the main window; a replacement ends this run as Exit does.
                 instance->OnShowRequested = [](std::uint32_t time) { if (FMain) TApplication::Guard([time] { FMain->ShowInFront(time); }); };

@@ -2,11 +2,16 @@
 //  - start-up: from the start of the process to the first painted grid, against a bare Qt
 //    window's time to be mapped, in the same session;
 //  - the processor time it takes over 30 idle seconds, as a share of one core;
-//  - its unique memory (USS: private clean + private dirty pages);
-//  - with --xtrace: how many requests reach the server from it while it is idle, counted by
-//    xtrace (Debian's package of that name) between the program and the server.
-// Usage: bench_program [--idle SECONDS] [--xtrace] [--windows N]...   (run by hand; it takes a few minutes;
-// without --windows it runs 10 and 1000)
+//  - its unique memory (USS: private clean + private dirty pages) and PSS, measured while a second
+//    run of the same program shows an empty display beside it, and the private memory of its
+//    heap and anonymous mappings;
+//  - with --xtrace: how many requests reach the server from it at start-up and while it is idle,
+//    counted by xtrace (Debian's package of that name) between the program and the server.
+// Start-up is measured in --rounds rounds (5 unless told): the bare window and each program one
+// after the other in each round; medians and the range are printed with every round's figures.
+// --program LABEL=PATH (repeatable) compares other builds of the program in the same rounds.
+// Usage: bench_program [--idle SECONDS] [--rounds N] [--xtrace] [--windows N]... [--program LABEL=PATH]...
+// (run by hand; it takes a few minutes; without --windows it runs 10 and 1000)
 
 #include "XSession.h"
 
@@ -223,7 +228,63 @@ long RequestsSince(const std::string& file, std::streamoff& offset, std::map<std
     return n;
 }
 
-void Scenario(int windows, int idleSeconds, bool withXtrace)
+// The median and the spread of a set of figures.
+struct Figures {
+    std::vector<double> values;
+    double Median() const
+    {
+        if (values.empty())
+            return -1;
+        std::vector<double> v = values;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    }
+    double Min() const { return values.empty() ? -1 : *std::min_element(values.begin(), values.end()); }
+    double Max() const { return values.empty() ? -1 : *std::max_element(values.begin(), values.end()); }
+};
+
+double PssMb(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    long total = 0;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string key;
+        long kb = 0;
+        if (fields >> key >> kb && key == "Pss:")
+            total += kb;
+    }
+    return static_cast<double>(total) / 1024.0;
+}
+
+// One program's copy in a folder of its own (it keeps its settings beside itself).
+struct Program {
+    Program(std::string l, std::string e) : label(std::move(l)), exe(std::move(e)) {}
+    std::string label;
+    std::string exe;
+    Figures grid;
+    Figures ratio;
+};
+
+// Starts the program from no settings and waits for its first painted grid; the time it took.
+std::optional<double> StartToGrid(XSession& x, const Program& p, ChildProcess& program)
+{
+    std::filesystem::remove(std::filesystem::path(p.exe).parent_path() / "vexilon.ini");
+    const xcb_atom_t formAtom = Atom(x.Probe().Conn(), "_VEXILON_FORM");
+    return TimeToWindow(x, {p.exe}, program, [&](Watcher& w, xcb_window_t id) {
+        return Property(w.Conn(), id, formAtom) == "FMain" && w.Viewable(id) && w.Shows(id, 0xE0E0E0);
+    });
+}
+
+std::optional<double> StartBare(XSession& x, ChildProcess& bare)
+{
+    return TimeToWindow(x, {BENCH_BARE_QT_WINDOW}, bare, [](Watcher& w, xcb_window_t id) {
+        return Property(w.Conn(), id, XCB_ATOM_WM_NAME) == "bare" && w.Viewable(id);
+    });
+}
+
+void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::vector<Program> programs)
 {
     XSession x(true, 1024, 768);
     ChildProcess tool;
@@ -233,70 +294,112 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
 
     // The window manager done with the windows' arrival (it takes a while for 1000 of them).
     std::this_thread::sleep_for(std::chrono::seconds(windows >= 1000 ? 15 : 2));
-    // The bare Qt window, then the program, each from its start to its window.
-    ChildProcess bare;
-    const auto bareMs = TimeToWindow(x, {BENCH_BARE_QT_WINDOW}, bare, [](Watcher& w, xcb_window_t id) {
-        return Property(w.Conn(), id, XCB_ATOM_WM_NAME) == "bare" && w.Viewable(id);
-    });
-    bare.Stop();
-    std::this_thread::sleep_for(std::chrono::seconds(1));
 
     const std::string dir = std::filesystem::temp_directory_path() / ("vexilon-bench-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const std::string exe = dir + "/vexilon";
-    std::filesystem::copy_file(BENCH_VEXILON, exe, std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::remove(dir + "/vexilon.ini");
-    ChildProcess program;
-    xcb_window_t main = XCB_WINDOW_NONE;
-    const xcb_atom_t formAtom = Atom(x.Probe().Conn(), "_VEXILON_FORM");
-    const auto gridMs = TimeToWindow(
-        x, {exe}, program,
-        [&](Watcher& w, xcb_window_t id) { return Property(w.Conn(), id, formAtom) == "FMain" && w.Viewable(id) && w.Shows(id, 0xE0E0E0); },
-        &main);
+    for (std::size_t i = 0; i < programs.size(); ++i) {
+        const std::string own = dir + "/" + std::to_string(i);
+        std::filesystem::create_directories(own);
+        const std::string exe = own + "/vexilon";
+        std::filesystem::copy_file(programs[i].exe, exe, std::filesystem::copy_options::overwrite_existing);
+        programs[i].exe = exe;
+    }
 
-    // Idle: the windows taken in, nothing changing.
-    std::this_thread::sleep_for(std::chrono::seconds(5));
-    const double uss = UssMb(program.Pid());
-    const double anonymous = AnonymousPrivateMb(program.Pid());
-    const double cpu0 = CpuSeconds(program.Pid());
-    const auto t0 = Clock::now();
-    std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-    const double cpu = (CpuSeconds(program.Pid()) - cpu0) / std::chrono::duration<double>(Clock::now() - t0).count() * 100.0;
-    program.Stop();
-
-    std::printf("%5d windows: first painted grid %7.1f ms, bare Qt window mapped %7.1f ms (%.2f x); idle CPU %.3f %% of a core over %d s; USS %.1f MB (heap and anonymous %.1f MB)\n",
-                windows, gridMs.value_or(-1), bareMs.value_or(-1), gridMs && bareMs ? *gridMs / *bareMs : 0.0, cpu, idleSeconds, uss, anonymous);
-    std::fflush(stdout);
-
-    if (withXtrace) {
-        // The same program through xtrace's fake display, every connection of it counted.
-        const std::string fake = ":" + std::to_string(200 + getpid() % 500);
-        const std::string log = dir + "/xtrace.log";
-        ChildProcess trace({"xtrace", "-n", "-k", "-d", x.Display(), "-D", fake, "-o", log}, x.Env());
-        std::this_thread::sleep_for(std::chrono::seconds(1));
-        std::vector<std::string> env = x.Env();
-        for (std::string& e : env)
-            if (e.rfind("DISPLAY=", 0) == 0)
-                e = "DISPLAY=" + fake;
-        ChildProcess traced({exe}, env);
-        std::this_thread::sleep_for(std::chrono::seconds(10));
-        std::streamoff offset = 0;
-        std::map<std::string, long> byType;
-        const long startup = RequestsSince(log, offset, &byType);
-        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
-        const long idle = RequestsSince(log, offset);
-        std::printf("%5d windows: requests at start-up %ld, while idle for %d s %ld\n", windows, startup, idleSeconds, idle);
-        std::vector<std::pair<long, std::string>> kinds;
-        for (const auto& [name, count] : byType)
-            kinds.push_back({count, name});
-        std::sort(kinds.rbegin(), kinds.rend());
-        std::printf("%5d windows: start-up requests by kind:", windows);
-        for (std::size_t i = 0; i < kinds.size() && i < 20; ++i)
-            std::printf(" %s %ld;", kinds[i].second.c_str(), kinds[i].first);
+    // Start-up, side by side: in each round the bare Qt window, then each program, each from
+    // its start to its window; the ratio is taken within the round.
+    Figures bare;
+    for (int round = 0; round < rounds; ++round) {
+        ChildProcess b;
+        const auto bareMs = StartBare(x, b);
+        b.Stop();
+        if (bareMs)
+            bare.values.push_back(*bareMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::printf("%5d windows, round %d: bare Qt window mapped %7.1f ms", windows, round + 1, bareMs.value_or(-1));
+        for (Program& p : programs) {
+            ChildProcess program;
+            const auto gridMs = StartToGrid(x, p, program);
+            // Until the program has settled (its dialogs made, the first walk's rest read).
+            std::this_thread::sleep_for(std::chrono::milliseconds(windows >= 1000 ? 1500 : 500));
+            program.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            if (gridMs) {
+                p.grid.values.push_back(*gridMs);
+                if (bareMs)
+                    p.ratio.values.push_back(*gridMs / *bareMs);
+            }
+            std::printf("; %s first painted grid %7.1f ms (%.2f x)", p.label.c_str(), gridMs.value_or(-1),
+                        gridMs && bareMs ? *gridMs / *bareMs : 0.0);
+        }
         std::printf("\n");
         std::fflush(stdout);
-        traced.Stop();
-        trace.Stop();
+    }
+    std::printf("%5d windows, %d rounds: bare Qt window mapped: median %.1f ms (%.1f-%.1f)\n", windows, rounds, bare.Median(), bare.Min(), bare.Max());
+    for (const Program& p : programs)
+        std::printf("%5d windows, %d rounds: %s first painted grid: median %.1f ms (%.1f-%.1f); ratio to the bare window in the same round: median %.2f x (%.2f-%.2f)\n",
+                    windows, rounds, p.label.c_str(), p.grid.Median(), p.grid.Min(), p.grid.Max(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max());
+    std::fflush(stdout);
+
+    // Idle processor time and memory, each program in turn. The same program runs beside it the
+    // whole time on a display of its own with no windows: every page of a file it maps (Qt and
+    // the other libraries, the font caches, the program itself) is then shared, so USS counts
+    // what the program holds itself, the same way with 10 windows as with 1000, whatever other
+    // processes on the machine map.
+    XSession beside(false, 640, 480);
+    for (const Program& p : programs) {
+        ChildProcess companion;
+        StartToGrid(beside, p, companion);
+        ChildProcess program;
+        StartToGrid(x, p, program);
+        // Idle: the windows taken in, nothing changing.
+        std::this_thread::sleep_for(std::chrono::seconds(5));
+        const double uss = UssMb(program.Pid());
+        const double pss = PssMb(program.Pid());
+        const double anonymous = AnonymousPrivateMb(program.Pid());
+        const double cpu0 = CpuSeconds(program.Pid());
+        const auto t0 = Clock::now();
+        std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+        const double cpu = (CpuSeconds(program.Pid()) - cpu0) / std::chrono::duration<double>(Clock::now() - t0).count() * 100.0;
+        program.Stop();
+        companion.Stop();
+        std::printf("%5d windows: %s idle CPU %.3f %% of a core over %d s; USS %.1f MB, PSS %.1f MB (beside a second run of it); heap and anonymous %.1f MB\n",
+                    windows, p.label.c_str(), cpu, idleSeconds, uss, pss, anonymous);
+        std::fflush(stdout);
+    }
+
+    if (withXtrace) {
+        for (const Program& p : programs) {
+            // The same program through xtrace's fake display, every connection of it counted.
+            const std::string fake = ":" + std::to_string(200 + getpid() % 500);
+            const std::string log = dir + "/xtrace.log";
+            std::filesystem::remove(log);
+            std::filesystem::remove(std::filesystem::path(p.exe).parent_path() / "vexilon.ini");
+            ChildProcess trace({"xtrace", "-n", "-k", "-d", x.Display(), "-D", fake, "-o", log}, x.Env());
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            std::vector<std::string> env = x.Env();
+            for (std::string& e : env)
+                if (e.rfind("DISPLAY=", 0) == 0)
+                    e = "DISPLAY=" + fake;
+            ChildProcess traced({p.exe}, env);
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::streamoff offset = 0;
+            std::map<std::string, long> byType;
+            const long startup = RequestsSince(log, offset, &byType);
+            std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+            const long idle = RequestsSince(log, offset);
+            std::printf("%5d windows: %s requests at start-up %ld, while idle for %d s %ld\n", windows, p.label.c_str(), startup, idleSeconds, idle);
+            std::vector<std::pair<long, std::string>> kinds;
+            for (const auto& [name, count] : byType)
+                kinds.push_back({count, name});
+            std::sort(kinds.rbegin(), kinds.rend());
+            std::printf("%5d windows: %s start-up requests by kind:", windows, p.label.c_str());
+            for (std::size_t i = 0; i < kinds.size() && i < 20; ++i)
+                std::printf(" %s %ld;", kinds[i].second.c_str(), kinds[i].first);
+            std::printf("\n");
+            std::fflush(stdout);
+            traced.Stop();
+            trace.Stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
     }
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
@@ -307,19 +410,32 @@ void Scenario(int windows, int idleSeconds, bool withXtrace)
 int main(int argc, char** argv)
 {
     int idle = 30;
+    int rounds = 5;
     bool xtrace = false;
     std::vector<int> counts;
+    std::vector<Program> programs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--idle") == 0 && i + 1 < argc)
             idle = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
+            rounds = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--xtrace") == 0)
             xtrace = true;
         else if (std::strcmp(argv[i], "--windows") == 0 && i + 1 < argc)
             counts.push_back(std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--program") == 0 && i + 1 < argc) {
+            // LABEL=PATH, or a path labelled by its place on the command line.
+            const std::string arg = argv[++i];
+            const auto eq = arg.find('=');
+            programs.push_back(eq == std::string::npos ? Program{"program " + std::to_string(programs.size() + 1), arg}
+                                                       : Program{arg.substr(0, eq), arg.substr(eq + 1)});
+        }
     }
     if (counts.empty())
         counts = {10, 1000};
+    if (programs.empty())
+        programs.emplace_back("vexilon", BENCH_VEXILON);
     for (int n : counts)
-        Scenario(n, idle, xtrace);
+        Scenario(n, idle, xtrace, rounds, programs);
     return 0;
 }

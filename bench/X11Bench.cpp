@@ -179,9 +179,9 @@ void WaitUntil(X11WindowSystem& ws, const std::vector<xcb_window_t>& windows, bo
     }
 }
 
-void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
+void HideShow(benchmark::State& state, bool withWm)
 {
-    Scene& scene = SceneFor(static_cast<int>(state.range(0)), withWm, animateIconify);
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), withWm);
     X11WindowSystem& ws = *scene.ws;
     double hideSeconds = 0;
     double showSeconds = 0;
@@ -189,8 +189,8 @@ void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
     double showRequests = 0;
     xcb_connection_t* conn = ws.Connection();
     for (auto _ : state) {
-        // Hidden once no window is on the screen any more (under openbox: once it has
-        // iconified them, its animation included).
+        // Hidden once no window is on the screen any more (under openbox: once it has let
+        // go of them).
         const auto t0 = std::chrono::steady_clock::now();
         const unsigned s0 = NextSequence(conn);
         for (xcb_window_t w : scene.windows)
@@ -200,7 +200,7 @@ void HideShow(benchmark::State& state, bool withWm, bool animateIconify = true)
         const auto t1 = std::chrono::steady_clock::now();
         const unsigned s1 = NextSequence(conn);
         // Shown once every window is on the screen again where it was, and the window
-        // manager has it back (its animation included).
+        // manager has it back.
         for (xcb_window_t w : scene.windows)
             ws.ShowWindow(HWND(w), SW_SHOWNA);
         xcb_flush(ws.Connection());
@@ -233,11 +233,6 @@ void BM_HideShowNoWm(benchmark::State& state)
 void BM_HideShowOpenbox(benchmark::State& state)
 {
     HideShow(state, true);
-}
-
-void BM_HideShowOpenboxNoAnimation(benchmark::State& state)
-{
-    HideShow(state, true, false);
 }
 
 // openbox's own switch of workspaces with the same windows, for comparison.
@@ -527,7 +522,6 @@ BENCHMARK(BM_EnumerateIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicr
 BENCHMARK(BM_RefreshAfterBurst)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HideShowNoWm)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_HideShowOpenbox)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_HideShowOpenboxNoAnimation)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_OpenboxWorkspaceSwitch)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)

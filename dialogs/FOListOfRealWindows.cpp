@@ -49,6 +49,12 @@ TRadioButton* NewRadio(TWinControl* parent, const char* name, const char* captio
 
 }  // namespace
 
+TFListOfRealWindows::~TFListOfRealWindows()
+{
+    if (FListOfRealWindows == this)
+        FListOfRealWindows = nullptr;
+}
+
 TFListOfRealWindows::TFListOfRealWindows(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FListOfRealWindows"))
 {
     SetCaption(QStringLiteral("List of real windows"));

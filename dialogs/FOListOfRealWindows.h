@@ -19,6 +19,8 @@ class TFListOfRealWindows : public TFAutoFill {
 public:
     // Builds the picker with its designed controls, then applies the caption file.
     explicit TFListOfRealWindows(QObject* Owner);
+    // Clears FListOfRealWindows when it names this form.
+    ~TFListOfRealWindows() override;
 
     TPanel* PFilter;
     TRadioButton* RBAllWindows;

@@ -130,6 +130,12 @@ QString GridText(const std::string& s)
 
 }  // namespace
 
+TFOptions::~TFOptions()
+{
+    if (FOptions == this)
+        FOptions = nullptr;
+}
+
 TFOptions::TFOptions(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FOptions"))
 {
     CreateComponents();

@@ -32,6 +32,8 @@ class TFOptions : public TFAutoFill {
 public:
     // Builds the dialog with its designed controls, then applies the caption file.
     explicit TFOptions(QObject* Owner);
+    // Clears FOptions when it names this form.
+    ~TFOptions() override;
 
     TLabel* LDimChangeText;
     TLabel* LDimChangeCaption;

@@ -10,10 +10,11 @@ set -euo pipefail
 # desktop-file-utils: the tests validate the launcher and the autostart entry (desktop-file-validate).
 # trayer: a notification area for the real-X test of the tray icon.
 # xdg-utils: xdg-open, through which the program opens its help page and home page.
+# libfontconfig-dev: the program reads the font configuration ahead on a thread while it starts.
 # clang, libclang-rt-14-dev: the fuzz targets (libFuzzer) of the readers of outside input.
 packages=(
   cmake g++ make pkg-config clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev
+  qt6-base-dev libgl-dev libfontconfig-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb openbox xterm x11-utils xdotool
@@ -21,7 +22,7 @@ packages=(
   desktop-file-utils trayer xdg-utils
 )
 if [ "${1:-}" = "--run-only" ]; then
-  packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev
+  packages=(cmake g++ make pkg-config qt6-base-dev libgl-dev libfontconfig-dev
             libxcb1-dev libxcb-icccm4-dev libxcb-ewmh-dev libxcb-randr0-dev libxcb-shape0-dev libxcb-util-dev libxcb-xtest0-dev
             libgtest-dev libgmock-dev x11-utils xdg-utils)
 fi

@@ -1,5 +1,8 @@
 #include "MainFormFixture.h"
 
+#include "app/FOAbout.h"
+#include "dialogs/FOListOfRealWindows.h"
+#include "dialogs/FOOptions.h"
 #include "toolkit/Action.h"
 #include "toolkit/MainMenu.h"
 #include "toolkit/MenuItem.h"
@@ -26,6 +29,29 @@ TEST_F(MainForm, WithoutASettingsFileTheWindowIs100By200InTheTopRightCorner)
     EXPECT_EQ(Bounds(FMain), QRect(924, 0, 100, 200));
     EXPECT_EQ(FMain->Caption(), QStringLiteral("Vexilon 3.0"));
     EXPECT_EQ(FMain->StatusBar->PanelCount(), 1);
+}
+
+TEST_F(MainForm, TheDialogsAreMadeOnceTheGridIsFirstPaintedAndOnlyOnce)
+{
+    // Building the dialogs takes about as long as the rest of the start: not before the grid shows.
+    Create();
+    EXPECT_EQ(FOptions, nullptr);
+    EXPECT_EQ(FAbout, nullptr);
+    EXPECT_EQ(FListOfRealWindows, nullptr);
+    FMain->Show();
+    ASSERT_TRUE(WaitFor([] { return FOptions && FAbout && FListOfRealWindows; }));
+    const TFOptions* options = FOptions;
+    FMain->CreateDialogs();
+    FMain->VDesktops()->repaint();
+    WaitFor([] { return false; }, 100);
+    EXPECT_EQ(FOptions, options) << "made once";
+    // Gone with the application, and the names cleared with them.
+    FApp.reset();
+    FMain = nullptr;
+    Options = nullptr;
+    EXPECT_EQ(FOptions, nullptr);
+    EXPECT_EQ(FAbout, nullptr);
+    EXPECT_EQ(FListOfRealWindows, nullptr);
 }
 
 TEST_F(MainForm, CustomPositionKeepsTheSavedBounds)

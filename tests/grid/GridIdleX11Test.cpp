@@ -1,8 +1,6 @@
 // The grid on a real X server with nothing changing: a refresh tick neither repaints it nor
 // sends a request on any of the program's connections; a change repaints it once.
 
-#include "Xvfb.h"
-
 #include "GridFixture.h"
 
 #include "toolkit/Form.h"
@@ -234,23 +232,3 @@ TEST(FormIdle, ReadingAndKeepingTheBoundsOfAShownFormSendsNothing)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    std::unique_ptr<XvfbServer> server;
-    if (!::testing::GTEST_FLAG(list_tests)) {
-        try {
-            server = std::make_unique<XvfbServer>(1024, 768);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot start Xvfb: %s\n", e.what());
-            return 1;
-        }
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,9 +1,7 @@
 // On a real X server: a hint shown under the pointer lets a click through to the grid below.
 //
-// This program has its own main(): it starts a private Xvfb before the Qt application, which
-// then runs on the xcb platform. Each test case runs in a process of its own.
-#include "Xvfb.h"
-
+// Linked with the test entry that starts a private Xvfb before the Qt application, which then
+// runs on the xcb platform. Each test case runs in a process of its own.
 #include "GridFixture.h"
 
 #include "toolkit/HintWindow.h"
@@ -126,25 +124,3 @@ TEST_F(HintOnX, PressOverAShownHintReachesTheGrid)
 }
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    ::testing::InitGoogleTest(&argc, argv);
-    // Listing the cases needs no server.
-    std::unique_ptr<XvfbServer> server;
-    if (!::testing::GTEST_FLAG(list_tests)) {
-        try {
-            server = std::make_unique<XvfbServer>(1024, 768);
-        } catch (const std::exception& e) {
-            std::fprintf(stderr, "cannot start Xvfb: %s\n", e.what());
-            return 1;
-        }
-        setenv("DISPLAY", server->Display().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    QApplication app(argc, argv);
-    const int result = RUN_ALL_TESTS();
-    return result;
-}

@@ -29,6 +29,22 @@ std::string WmName(const ::testing::TestParamInfo<Wm>& info)
     return info.param == Wm::None ? "NoWm" : "Openbox";
 }
 
+// A desktop of the program's own on the backend, with default settings, while it lives.
+struct DesktopOn {
+    explicit DesktopOn(WindowSystem& ws) : scope(ws), previous(Options) { Options = &options; }
+    ~DesktopOn()
+    {
+        desktop.ClearWindows();
+        Options = previous;
+    }
+    DesktopOn(const DesktopOn&) = delete;
+    DesktopOn& operator=(const DesktopOn&) = delete;
+    ScopedWindowSystem scope;
+    TOptions options{"/nonexistent/vexilon-x11-test.ini"};
+    TOptions* previous;
+    TVDesktop desktop{0, 0};
+};
+
 class X11HideShow : public ::testing::TestWithParam<Wm> {
 protected:
     void SetUp() override
@@ -52,27 +68,25 @@ protected:
             return true;
         return Probe().TopOf(w) != w && WmState(w) == 1;
     }
-    // OnScreen, with nothing left of the hiding: in the task bar, and unmarked.
+    // OnScreen, with nothing left of the hiding: in the task bar (the manager's client list).
     bool Shown(xcb_window_t w)
     {
-        return OnScreen(w) && !HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") && !Probe().Card32(w, "_VEXILON_HIDDEN_BY");
+        return OnScreen(w) && !HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") && (!FWithWm || InClientList(w));
     }
-    // True when the window is off the screen and, under a window manager, either iconified
-    // and out of the task bar, or let go of by it.
+    // True when the window is off the screen and, under a window manager, let go of by it:
+    // out of its frame and out of its client list, which task bars show.
     bool Gone(xcb_window_t w)
     {
-        if (Probe().Viewable(w))
+        if (Probe().MapState(w) != XCB_MAP_STATE_UNMAPPED)
             return false;
         if (!FWithWm)
-            return Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED;
-        return Iconified(w) || (Probe().TopOf(w) == w && WmState(w) <= 0 && Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED);
+            return true;
+        return Probe().TopOf(w) == w && WmState(w) <= 0 && !InClientList(w);
     }
-    // True when the window manager keeps the window iconified, out of the task bar and off the screen.
-    bool Iconified(xcb_window_t w)
+    bool InClientList(xcb_window_t w)
     {
-        const xcb_window_t top = Probe().TopOf(w);
-        return top != w && WmState(w) == 3 && HasState(w, "_NET_WM_STATE_SKIP_TASKBAR") &&
-               Probe().MapState(top) == XCB_MAP_STATE_UNMAPPED;
+        auto list = Probe().Card32(Probe().Root(), "_NET_CLIENT_LIST");
+        return list && std::count(list->begin(), list->end(), w) > 0;
     }
     int WmState(xcb_window_t w)
     {
@@ -90,12 +104,12 @@ protected:
         EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
         return w;
     }
-    // Handles the backend's events until the window is iconified and out of the task bar.
-    bool WaitIconified(X11WindowSystem& ws, xcb_window_t w)
+    // Handles the backend's events until the window is off the screen and let go of.
+    bool WaitGone(X11WindowSystem& ws, xcb_window_t w)
     {
         return XProbe::WaitFor([&] {
             ws.Sync();
-            return Iconified(w);
+            return Gone(w);
         });
     }
     // Handles the backend's events until the window is back and nothing of the hiding is left.
@@ -155,9 +169,9 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
         return Gone(plain) && Gone(maxed);
     }));
     if (FWithWm) {
-        // Kept by the window manager, iconified and out of the task bar.
-        EXPECT_TRUE(Iconified(plain));
-        EXPECT_TRUE(Iconified(maxed));
+        // Let go of by the window manager, so out of its task bar too.
+        EXPECT_FALSE(InClientList(plain));
+        EXPECT_FALSE(InClientList(maxed));
     }
     // Hidden windows keep the rectangle they had on the screen.
     EXPECT_EQ(Rect(*ws, plain), plainRect);
@@ -178,8 +192,8 @@ TEST_P(X11HideShow, ShowKeepsPositionSizeMaximizedStateAndFocus)
     EXPECT_EQ(Rect(*ws, plain), plainRect);
     EXPECT_TRUE(HasMaximized(maxed));
     EXPECT_EQ(Probe().FocusWindow(), focused);
-    // What the recipe changed on the way is put back: no position flag, no user time, no
-    // mark, back in the task bar (Shown checks the last two).
+    // What the recipe changed on the way is put back: no position flag, no user time, back
+    // in the task bar (Shown checks the last).
     EXPECT_FALSE(Probe().Card32(plain, "WM_NORMAL_HINTS"));
     EXPECT_FALSE(Probe().Card32(plain, "_NET_WM_USER_TIME"));
     // Showing what is shown changes nothing.
@@ -192,11 +206,8 @@ TEST_P(X11HideShow, AWindowItsProgramUnmappedStaysUnmappedThroughASwitch)
 {
     const xcb_window_t w = Open({.title = "withdrawn by its program"});
     auto ws = Backend();
-    ScopedWindowSystem scope(*ws);
-    TOptions options("/nonexistent/vexilon-x11-test.ini");
-    TOptions* previous = Options;
-    Options = &options;
-    TVDesktop desktop(0, 0);
+    DesktopOn on(*ws);
+    TVDesktop& desktop = on.desktop;
     desktop.Refresh();
     ASSERT_EQ(desktop.FWindows.size(), 1u);
 
@@ -224,8 +235,6 @@ TEST_P(X11HideShow, AWindowItsProgramUnmappedStaysUnmappedThroughASwitch)
         EXPECT_EQ(Probe().TopOf(w), w) << "not managed again";
         EXPECT_FALSE(HasState(w, "_NET_WM_STATE_SKIP_TASKBAR"));
     }
-    desktop.ClearWindows();
-    Options = previous;
 }
 
 // The order, topmost first, in which the windows' frames are stacked on the screen.
@@ -239,7 +248,7 @@ std::vector<xcb_window_t> StackingOf(XProbe& probe, const std::vector<xcb_window
     return order;
 }
 
-TEST_P(X11HideShow, HideThenShowTopmostFirstKeepsTheStackingOrder)
+TEST_P(X11HideShow, ASwitchAwayAndBackKeepsTheStackingOrder)
 {
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < 4; ++i)
@@ -247,15 +256,17 @@ TEST_P(X11HideShow, HideThenShowTopmostFirstKeepsTheStackingOrder)
     const std::vector<xcb_window_t> before = StackingOf(Probe(), windows);
     ASSERT_EQ(before.size(), windows.size());
     auto ws = Backend();
-    // As a desktop switch does it: in the order of the enumeration, topmost first.
-    for (xcb_window_t w : before)
-        ws->ShowWindow(HWND(w), SW_HIDE);
+    // As a desktop switch does it: in the order of the desktop's list.
+    DesktopOn on(*ws);
+    TVDesktop& desktop = on.desktop;
+    desktop.Refresh();
+    ASSERT_EQ(desktop.FWindows.size(), windows.size());
+    desktop.HideWindows();
     ASSERT_TRUE(XProbe::WaitFor([&] {
         ws->Sync();
         return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return Gone(w); });
     }));
-    for (xcb_window_t w : before)
-        ws->ShowWindow(HWND(w), SW_SHOWNA);
+    desktop.ShowWindows();
     ASSERT_TRUE(XProbe::WaitFor([&] {
         ws->Sync();
         return !ws->ShowPending() && std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) { return Shown(w); });
@@ -263,11 +274,11 @@ TEST_P(X11HideShow, HideThenShowTopmostFirstKeepsTheStackingOrder)
     EXPECT_EQ(StackingOf(Probe(), windows), before);
 }
 
-TEST_P(X11HideShow, AWindowTheManagerWillNotIconifyIsLetGoOfInstead)
+TEST_P(X11HideShow, ADockWindowIsLetGoOfAndComesBackWhereItWas)
 {
     if (!FWithWm)
         GTEST_SKIP() << "about a window manager";
-    // openbox does not iconify windows of the dock type.
+    // A window of the dock type, which a window manager treats apart from ordinary ones.
     const xcb_window_t w = Open({.title = "stubborn", .rect = {200, 150, 420, 300}, .type = "DOCK"});
     const TRect before = Probe().OuterRect(w);
     auto ws = Backend();
@@ -276,11 +287,10 @@ TEST_P(X11HideShow, AWindowTheManagerWillNotIconifyIsLetGoOfInstead)
         ws->Sync();
         return Probe().TopOf(w) == w && Probe().MapState(w) == XCB_MAP_STATE_UNMAPPED;
     }));
-    EXPECT_FALSE(Probe().Card32(w, "_VEXILON_HIDDEN_BY"));
     ws->ShowWindow(HWND(w), SW_SHOWNA);
     EXPECT_TRUE(XProbe::WaitFor([&] {
         ws->Sync();
-        return Shown(w) && !ws->ShowPending();
+        return OnScreen(w) && !ws->ShowPending();
     }));
     EXPECT_EQ(Probe().OuterRect(w), before);
 }
@@ -325,78 +335,60 @@ TEST_P(X11HideShow, AWindowLetGoOfKeepsItsPlaceByThePositionFlagAndGetsItsHintsB
     }
 }
 
-TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndNotTakenAsRefusing)
+TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndPutsTheWindowBackWhereItWas)
 {
     if (!FWithWm)
         GTEST_SKIP() << "about a window manager";
     const xcb_window_t w = Open({.title = "patient", .rect = {100, 100, 400, 300}});
+    const TRect before = Probe().OuterRect(w);
     auto ws = Backend();
-    // Once: the manager has answered this program before.
-    ws->ShowWindow(HWND(w), SW_HIDE);
-    ASSERT_TRUE(WaitIconified(*ws, w));
-    ws->ShowWindow(HWND(w), SW_SHOWNA);
-    ASSERT_TRUE(WaitShown(*ws, w));
-    for (int i = 0; i < 5; ++i) {
-        usleep(20000);
-        ws->Sync();  // everything the manager did is in the backend's table
-    }
-    {
-        // Then the manager is busy for longer than a second while the request waits.
+    // Busy for longer than a second while each request waits: the hiding and the showing
+    // are done once it gets to them, and what was changed for the showing waits for it too.
+    auto busyWhile = [&](auto request) {
         PausedWm paused(FSession->WindowManager());
-        ws->ShowWindow(HWND(w), SW_HIDE);
+        request();
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
         while (std::chrono::steady_clock::now() < until) {
             ws->Sync();
             usleep(20000);
         }
-    }
-    // Iconified once it gets to it, not let go of as a window it would not iconify.
-    EXPECT_TRUE(WaitIconified(*ws, w));
-    ws->ShowWindow(HWND(w), SW_SHOWNA);
+        EXPECT_TRUE(ws->ShowPending() || Probe().TopOf(w) != w);
+    };
+    busyWhile([&] { ws->ShowWindow(HWND(w), SW_HIDE); });
+    EXPECT_TRUE(WaitGone(*ws, w));
+    busyWhile([&] { ws->ShowWindow(HWND(w), SW_SHOWNA); });
     EXPECT_TRUE(WaitShown(*ws, w));
+    EXPECT_EQ(Probe().OuterRect(w), before);
+    EXPECT_FALSE(Probe().Card32(w, "WM_NORMAL_HINTS"));
 }
 
-TEST_P(X11HideShow, HiddenAgainAtOnceAfterAShowGoesOutOfTheTaskBarToo)
+TEST_P(X11HideShow, HiddenAgainBeforeTheManagerTookItBackIsHiddenAndComesBackLater)
 {
     if (!FWithWm)
-        GTEST_SKIP() << "about the task bar";
-    const xcb_window_t w = Open({.title = "back and forth"});
+        GTEST_SKIP() << "about a window manager";
+    const xcb_window_t w = Open({.title = "back and forth", .rect = {120, 110, 420, 330}});
+    const TRect before = Probe().OuterRect(w);
     auto ws = Backend();
     ws->ShowWindow(HWND(w), SW_HIDE);
-    ASSERT_TRUE(WaitIconified(*ws, w));
-    ws->ShowWindow(HWND(w), SW_SHOWNA);
-    ASSERT_TRUE(XProbe::WaitFor([&] {
-        ws->Sync();
-        return !ws->ShowPending();
-    }));
+    ASSERT_TRUE(WaitGone(*ws, w));
     {
-        // Hidden again before the window manager has put it back in the task bar.
+        // Shown and hidden again before the window manager has handled the showing.
         PausedWm paused(FSession->WindowManager());
+        ws->ShowWindow(HWND(w), SW_SHOWNA);
+        ws->Sync();
         ws->ShowWindow(HWND(w), SW_HIDE);
         ws->Sync();
     }
-    EXPECT_TRUE(WaitIconified(*ws, w));
+    EXPECT_TRUE(WaitGone(*ws, w));
+    // Whatever the manager does with the two requests, it has done once it frames a window
+    // mapped after them.
+    Open({.title = "later"});
+    ws->Sync();
+    EXPECT_TRUE(Gone(w));
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(w)));
     ws->ShowWindow(HWND(w), SW_SHOWNA);
     EXPECT_TRUE(WaitShown(*ws, w));
-}
-
-TEST_P(X11HideShow, AnotherRunLeavesWhatALiveOneHidAlone)
-{
-    if (!FWithWm)
-        GTEST_SKIP() << "about iconified windows";
-    const xcb_window_t w = Open({.title = "kept hidden"});
-    auto ws = Backend();
-    ws->ShowWindow(HWND(w), SW_HIDE);
-    ASSERT_TRUE(XProbe::WaitFor([&] {
-        ws->Sync();
-        return Iconified(w);
-    }));
-    EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::milliseconds(0)), 0);
-    Probe().Sync();
-    EXPECT_TRUE(Iconified(w));
-    // The run that hid it, ending normally, shows it and gives its task-bar entry back.
-    ws.reset();
-    EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(w); }));
+    EXPECT_EQ(Probe().OuterRect(w), before);
 }
 
 TEST_P(X11HideShow, UserTimeAndHintsOfTheWindowAreKept)
@@ -528,27 +520,86 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
     int status = 0;
     waitpid(pid, &status, 0);
     // The server maps every window of the dead hider's save-set; the window manager takes
-    // that as the request to show an iconified window.
-    EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return OnScreen(w); }); }));
-    if (FWithWm) {
-        EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]) && Probe().OuterRect(ids[0]) == before[0]; }));
-        // Left out of the task bar until a later run undoes what the dead one marked.
-        EXPECT_TRUE(HasState(ids[1], "_NET_WM_STATE_SKIP_TASKBAR"));
-        EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::seconds(5)), 5);
-    } else {
-        EXPECT_EQ(X11WindowSystem::RecoverLeftoversOn(FSession->Display().c_str(), std::chrono::seconds(5)), 0);
-    }
+    // that as a window to manage, with nothing left to undo: in the task bar, maximized as it
+    // was, where it was.
     EXPECT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
     if (FWithWm) {
-        EXPECT_TRUE(HasMaximized(ids[0]));
+        EXPECT_TRUE(XProbe::WaitFor([&] { return HasMaximized(ids[0]); }));
     }
-    // openbox brings an iconified window back with an animation that grows its frame from
-    // the bottom of the screen: the rectangle is the one it had once the animation is over.
     for (std::size_t i = 0; i < ids.size(); ++i)
         EXPECT_TRUE(XProbe::WaitFor([&] { return Probe().OuterRect(ids[i]) == before[i]; }))
             << "window " << i << ": " << testing::PrintToString(Probe().OuterRect(ids[i])) << ", was "
             << testing::PrintToString(before[i]);
 }
+
+// Under twm (a window manager without workspaces) a switch withdraws the windows, and twm
+// manages them anew when they are shown: with its default settings too, which place a window
+// without a position of its own by a click of the user, each comes back at once where it
+// was, as large as it was, in the stacking order it had, with its own size hints.
+class X11HideShowTwm : public ::testing::TestWithParam<bool> {};
+
+TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
+{
+    const bool defaultSettings = GetParam();
+    XSession s(XWm::None);
+    if (defaultSettings)
+        s.StartWindowManager(XWm::Twm, {"-f", "/etc/X11/twm/system.twmrc"});
+    else
+        s.StartWindowManager(XWm::Twm);
+    XProbe& p = s.Probe();
+    std::vector<xcb_window_t> windows;
+    std::vector<std::optional<std::vector<std::uint32_t>>> hints;
+    for (int i = 0; i < 4; ++i) {
+        // Placed where it asks; then its program drops the flag (or, the last one, keeps a
+        // minimum size of its own).
+        const xcb_window_t w = p.Create({.title = "twm " + std::to_string(i),
+                                         .rect = {80 + 60 * i, 70 + 50 * i, 380 + 60 * i, 300 + 50 * i},
+                                         .map = false,
+                                         .userPosition = true});
+        p.Map(w);
+        ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w) && p.TopOf(w) != w; }));
+        std::vector<std::uint32_t> own(18, 0);
+        if (i == 3)
+            own[0] = 16, own[5] = 120, own[6] = 90;  // PMinSize
+        p.SetCard32(w, "WM_NORMAL_HINTS", "WM_SIZE_HINTS", own);
+        windows.push_back(w);
+        hints.push_back(own);
+    }
+    p.Sync();
+    const std::vector<xcb_window_t> before = StackingOf(p, windows);
+    std::vector<TRect> rects;
+    for (xcb_window_t w : windows)
+        rects.push_back(p.OuterRect(w));
+
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    DesktopOn on(*ws);
+    TVDesktop& desktop = on.desktop;
+    desktop.Refresh();
+    ASSERT_EQ(desktop.FWindows.size(), windows.size());
+    desktop.HideWindows();
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) {
+            return p.MapState(w) == XCB_MAP_STATE_UNMAPPED && p.TopOf(w) == w;
+        });
+    })) << "let go of by twm";
+    desktop.ShowWindows();
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return !ws->ShowPending() && std::all_of(windows.begin(), windows.end(), [&](xcb_window_t w) {
+            return p.Viewable(w) && p.TopOf(w) != w;
+        });
+    })) << "managed again without a click";
+    EXPECT_EQ(StackingOf(p, windows), before);
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_EQ(p.OuterRect(windows[i]), rects[i]) << "window " << i;
+        EXPECT_EQ(p.Card32(windows[i], "WM_NORMAL_HINTS"), hints[i]) << "window " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, X11HideShowTwm, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Default" : "Tests"; });
 
 TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
 {

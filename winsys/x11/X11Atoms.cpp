@@ -13,9 +13,7 @@ namespace {
 
 const std::pair<const char*, xcb_atom_t X11Atoms::*> kOwnAtoms[] = {
     VX_ATOM(WM_STATE),
-    VX_ATOM(WM_CHANGE_STATE),
     VX_ATOM(COMPOUND_TEXT),
-    VX_ATOM(_VEXILON_HIDDEN_BY),
 };
 
 #undef VX_ATOM

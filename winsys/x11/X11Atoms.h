@@ -12,11 +12,7 @@
 
 struct X11Atoms : xcb_ewmh_connection_t {
     xcb_atom_t WM_STATE = XCB_ATOM_NONE;
-    xcb_atom_t WM_CHANGE_STATE = XCB_ATOM_NONE;
     xcb_atom_t COMPOUND_TEXT = XCB_ATOM_NONE;
-    // Set on a window this program iconified: the guard window of the hiding connection and
-    // what was added to its state, so that a later run can undo it if the hider died.
-    xcb_atom_t _VEXILON_HIDDEN_BY = XCB_ATOM_NONE;
 
     // Interns every atom with all requests sent at once; null when the connection fails.
     static std::unique_ptr<X11Atoms> Intern(xcb_connection_t* conn);

@@ -86,11 +86,6 @@ std::string X11InstanceSelection::SelectionName(int screen)
     return "_VEXILON_S" + std::to_string(screen);
 }
 
-int X11InstanceSelection::FileDescriptor() const
-{
-    return xcb_get_file_descriptor(FConn);
-}
-
 std::uint32_t X11InstanceSelection::ServerTime()
 {
     // An empty append changes nothing but brings a property notice with the server's time.

@@ -39,8 +39,6 @@ public:
     // Handles the events received so far: requests to show, conversions, the loss of the selection.
     void ProcessPendingEvents();
 
-    // The connection's socket, which the process's helpers must not keep open.
-    int FileDescriptor() const;
     // The display name as given or as DISPLAY says.
     const std::string& DisplayName() const { return FDisplayName; }
     // The window that holds the selection while this run owns it.

@@ -6,11 +6,10 @@
 // showing are requests sent without waiting for replies. A window this program hides is in
 // its save-set, so the server itself maps it again if the program dies.
 //
-// Under a window manager that frames its windows, a window is hidden by iconifying it and
-// taking it out of the task bar, so the manager keeps it with everything it knows of it and
-// shows it again without managing it anew. Windows the manager treats as a group with
-// others (transients) and windows it does not iconify are let go of instead: unmapped and
-// withdrawn.
+// A window is hidden by unmapping it; under a window manager it is withdrawn too, so the
+// manager lets go of it (and of its task-bar entry) and manages it anew when it is shown.
+// Until it is back, its size hints say that its position was asked for, so the manager puts
+// it where it was, and its state (maximized, say) is written back for the manager to read.
 
 #include "winsys/WindowSystem.h"
 #include "winsys/x11/X11WindowTable.h"
@@ -54,12 +53,6 @@ public:
     static std::function<bool(HWND)> WindowsOfConnection(xcb_connection_t* conn);
     // Installs the own-window test for Qt's windows when Qt runs on X11; false when it does not.
     bool UseQtWindowsAsOwn();
-    // Undoes what a run that died left on the windows it had iconified: their task-bar entry,
-    // and the iconified state if the server's save-set did not bring them back. Waits up to
-    // the given time for the server to notice that such a run is gone. Returns how many.
-    int RecoverLeftovers(std::chrono::milliseconds waitForExit = std::chrono::milliseconds(0));
-    // Connects to the display, undoes what a run that just ended left behind, and disconnects.
-    static int RecoverLeftoversOn(const char* displayName, std::chrono::milliseconds waitForExit);
 
     std::vector<HWND> TopLevels() override;
     bool Visible(HWND hWnd) override;
@@ -86,14 +79,8 @@ private:
     struct Hidden {
         bool showing = false;                // shown again, waiting for the window manager
         bool managed = false;                // a window manager had it when it was hidden
-        bool iconified = false;              // hidden by iconifying it: the manager keeps it
-        bool iconicSeen = false;             // the manager has said it is iconified
-        std::uint64_t question = 0;          // the question to the manager that follows the request
-        bool skipTaskbarAdded = false;       // this program took it out of the task bar
-        std::chrono::steady_clock::time_point hiddenAt;
-        std::chrono::steady_clock::time_point shownAt;
         TRect rect;                          // its outer rectangle when it was hidden
-        std::vector<xcb_atom_t> netWmState;
+        std::vector<xcb_atom_t> netWmState;  // its state when it was hidden
         bool stateRewritten = false;
         bool hintsChanged = false;
         std::optional<xcb_size_hints_t> originalHints;
@@ -105,18 +92,10 @@ private:
 
     X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms);
     void StartHiding(std::uint32_t id);
-    bool CanIconify(const X11WindowTable::Window& w) const;
-    void Iconify(std::uint32_t id, Hidden& h);
     void Withdraw(std::uint32_t id, Hidden& h);
     void SendWithdrawal(std::uint32_t id);
-    unsigned RequestState(std::uint32_t id, std::uint32_t state);
-    unsigned RequestSkipTaskbar(std::uint32_t id, xcb_ewmh_wm_state_action_t action);
-    void UndoIconify(std::uint32_t id, Hidden& h);
-    xcb_window_t Guard();
     void StartShowing(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
-    void AskWindowManager();
-    void ForgetSkipTaskbarRemovals(const std::optional<std::vector<xcb_window_t>>& changed);
     void Advance();
     void ScheduleProcessing();
 
@@ -125,20 +104,6 @@ private:
     std::unique_ptr<X11Workspaces> FWorkspaces;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
-    xcb_window_t FGuard = 0;  // exists as long as this connection: marks whose iconified windows are whose
-    // The window manager handles requests in order: a question sent after a batch of them (a
-    // request for frame extents, answered by writing them) tells when it has handled them all.
-    bool FQuestionNeeded = false;
-    std::uint64_t FQuestionsAsked = 0;
-    std::uint64_t FAnswersSeen = 0;
-    // When the window manager last answered or iconified a window this program asked it to:
-    // while it is still working through a long list of requests, none of them counts as refused.
-    std::chrono::steady_clock::time_point FLastProgress;
-    // Windows this program asked to put back in the task bar, with the request's stamp, until
-    // their state says it is done.
-    std::unordered_map<std::uint32_t, std::uint64_t> FSkipTaskbarRemoved;
-    // The earliest moment a time limit of a hidden or showing window may run out.
-    std::chrono::steady_clock::time_point FNextTimeLimit = std::chrono::steady_clock::time_point::max();
     bool FProcessing = false;
     // Events come faster than a person acts only when a program floods the server (retitling
     // a window without pause, say): the socket is then read at most once every kBusyPause, so

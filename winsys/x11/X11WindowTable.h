@@ -134,12 +134,6 @@ public:
     // window manager came or went).
     std::optional<std::vector<xcb_window_t>> TakeChanged();
 
-    // Counts from now on the frame extents the window manager writes on this window, which it
-    // does once for every request for them, in the order of the requests.
-    void CountFrameExtentsOn(xcb_window_t id) { FAnswerWindow = id; }
-    // How many times the window manager has written the frame extents on that window.
-    std::uint64_t FrameExtentsWritten() const { return FAnswers; }
-
     // The stamp a reply to the request with this sequence number carries.
     std::uint64_t ReplyStamp(unsigned sequence);
     // The screen's root window.
@@ -167,6 +161,9 @@ private:
     void Forget(xcb_window_t id);
     void Watch(const Window& w);
     void QueryAll(const Window& w);
+    void QueryFrame(const Window& w);
+    void QueryRest(const Window& w);
+    bool HoldsClient(const Window& w) const;
     // Asks for a property, unless a request for it is on its way that the server answers after
     // the change of this stamp (0: any request on its way will do).
     void QueryProperty(xcb_window_t id, xcb_atom_t atom, std::uint64_t changedAt = 0);
@@ -178,7 +175,7 @@ private:
     bool IsRootWorkspaceProperty(xcb_atom_t atom) const;
     void ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
 
-    void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp);
+    void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp, bool firstWalk = false);
     void AttachListedClients();
     void ResolveFrames(const std::vector<xcb_window_t>& tops);
     xcb_window_t LocateTop(xcb_window_t parent);
@@ -220,8 +217,6 @@ private:
     std::vector<xcb_window_t> FChanged;
     xcb_window_t FLastTouched = XCB_NONE;  // the last window put in FChanged (a repeat is left out)
     std::unordered_set<xcb_window_t> FStaleTitles;  // windows with a title marked as changed
-    xcb_window_t FAnswerWindow = XCB_NONE;
-    std::uint64_t FAnswers = 0;
     bool FChangedAll = true;
 
     bool FNeedResync = false;
