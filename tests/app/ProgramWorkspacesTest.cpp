@@ -1,5 +1,6 @@
 // The running program on the window manager's workspaces: the grid's desktops are the
 // manager's workspaces under managers that have them, and nothing is lost whatever ends.
+#include "ProgramGrid.h"
 #include "ProgramSession.h"
 
 #include <gtest/gtest.h>
@@ -222,13 +223,7 @@ TEST(WorkspacesRefused, TheGridSwitchesWindowByWindowInstead)
 {
     ProgramSession s(XWm::None);
     XProbe& p = s.Probe();
-    const xcb_window_t check = p.Create({.title = "stand-in", .rect = {0, 0, 1, 1}, .map = false});
-    p.SetCard32(check, "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
-    p.SetCard32(p.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
-    p.SetCard32(p.Root(), "_NET_SUPPORTED", "ATOM",
-                {p.Atom("_NET_NUMBER_OF_DESKTOPS"), p.Atom("_NET_CURRENT_DESKTOP"), p.Atom("_NET_WM_DESKTOP")});
-    p.SetCard32(p.Root(), "_NET_NUMBER_OF_DESKTOPS", "CARDINAL", {2});
-    p.SetCard32(p.Root(), "_NET_CURRENT_DESKTOP", "CARDINAL", {0});
+    ActAsRefusingManager(p, 2);
     s.WriteSettings(kGrid);
     ASSERT_TRUE(s.Start());
     ChildProcess tool;

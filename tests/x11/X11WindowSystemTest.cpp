@@ -633,3 +633,53 @@ TEST(X11Openbox, FirstWalkCostsAFewRequestsAWindowNotOnePerDecoration)
     }
     EXPECT_EQ(Title(*ws, clients.front()), "framed 0");
 }
+
+TEST(X11Openbox, FirstWalkReadsTheKeptPropertiesOfClientsNotOfTheirFrames)
+{
+    // A frame carries none of the properties the table keeps: for a root child that holds a
+    // listed client only its place and state are read, the rest of the client. A root child
+    // that holds no listed client (a window never mapped, so never framed) is read in full.
+    XSession s(true);
+    auto requestsSoFar = [](X11WindowSystem& ws) { return xcb_no_operation(ws.Connection()).sequence - 1u; };
+    constexpr unsigned kWindows = 10;
+    std::vector<xcb_window_t> clients;
+    // What a first walk costs with the windows so far (the window manager's own windows and
+    // the program's state included alike, so the difference of two is what the added cost).
+    auto walk = [&](unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            const unsigned n = static_cast<unsigned>(clients.size());
+            clients.push_back(s.Probe().Create({.title = "framed " + std::to_string(n),
+                                                .className = "Framed",
+                                                .rect = {20 * int(n), 10 * int(n), 20 * int(n) + 200, 10 * int(n) + 150},
+                                                .type = n == 0 ? "DOCK" : ""}));
+        }
+        for (xcb_window_t w : clients)
+            EXPECT_TRUE(XProbe::WaitFor(
+                [&] { return s.Probe().TopOf(w) != w && s.Probe().Viewable(w) && s.Probe().Card32(w, "WM_STATE"); }));
+        EXPECT_TRUE(XProbe::WaitFor([&] {
+            return s.Probe().Card32(s.Probe().Root(), "_NET_CLIENT_LIST").value_or(std::vector<std::uint32_t>()).size() >= clients.size();
+        }));
+        auto ws = X11WindowSystem::Connect(s.Display().c_str());
+        EXPECT_TRUE(ws);
+        return ws ? requestsSoFar(*ws) : 0u;
+    };
+    const unsigned before = walk(kWindows);
+    const xcb_window_t never = s.Probe().Create({.title = "never shown", .className = "Unmapped", .map = false});
+    const unsigned after = walk(kWindows) - before;
+    // The client: an event mask, attributes, geometry and ten properties; its frame: an event
+    // mask, attributes, geometry and WM_STATE; two steps up from the client: 19. Reading the
+    // frame's properties as well costs 28. The window never shown costs 14 on its own: its
+    // properties and a look below it for a client.
+    EXPECT_LE(after, 19u * kWindows + 14u) << after << " requests for 10 windows and one unmapped";
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_EQ(Title(*ws, clients[i]), "framed " + std::to_string(i));
+        EXPECT_EQ(ws->ClassName(HWND(clients[i])), "Framed");
+        EXPECT_EQ(Rect(*ws, clients[i]), s.Probe().OuterRect(clients[i]));
+        EXPECT_EQ(ws->IsShellWindow(HWND(clients[i])), i == 0) << "the type is the client's";
+    }
+    EXPECT_EQ(Title(*ws, never), "never shown");
+    EXPECT_EQ(ws->ClassName(HWND(never)), "Unmapped");
+    EXPECT_FALSE(ws->IsWindowVisible(HWND(never)));
+}

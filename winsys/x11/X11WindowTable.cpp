@@ -121,10 +121,22 @@ void X11WindowTable::Watch(const Window& w)
 
 void X11WindowTable::QueryAll(const Window& w)
 {
+    QueryFrame(w);
+    QueryRest(w);
+}
+
+void X11WindowTable::QueryFrame(const Window& w)
+{
     // Sent after Watch: whatever changes after these replies arrives as an event.
     FQueries.push_back({QueryKind::Attributes, w.id, XCB_NONE, xcb_get_window_attributes(FConn, w.id).sequence});
     FQueries.push_back({QueryKind::Geometry, w.id, XCB_NONE, xcb_get_geometry(FConn, w.id).sequence});
-    const xcb_atom_t atoms[] = {FAtoms->WM_STATE, FAtoms->_NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
+    QueryProperty(w.id, FAtoms->WM_STATE);
+}
+
+void X11WindowTable::QueryRest(const Window& w)
+{
+    // Sent after Watch too, and possibly long after QueryFrame: each reply has its own stamp.
+    const xcb_atom_t atoms[] = {FAtoms->_NET_WM_NAME, XCB_ATOM_WM_NAME, XCB_ATOM_WM_CLASS,
                                 FAtoms->_NET_WM_WINDOW_TYPE, XCB_ATOM_WM_NORMAL_HINTS, FAtoms->_NET_WM_STATE,
                                 FAtoms->_NET_WM_USER_TIME_WINDOW, XCB_ATOM_WM_TRANSIENT_FOR};
     for (xcb_atom_t a : atoms)
@@ -140,7 +152,8 @@ void X11WindowTable::KeepWorkspaces()
     for (xcb_atom_t a : {FAtoms->_NET_SUPPORTED, FAtoms->_NET_NUMBER_OF_DESKTOPS, FAtoms->_NET_CURRENT_DESKTOP})
         QueryProperty(FRoot, a);
     for (const auto& [id, w] : FWindows)
-        QueryProperty(id, FAtoms->_NET_WM_DESKTOP);
+        if (!HoldsClient(w))
+            QueryProperty(id, FAtoms->_NET_WM_DESKTOP);
     RunQueries();
 }
 
@@ -414,7 +427,18 @@ xcb_window_t X11WindowTable::LocateTop(xcb_window_t parent)
     return XCB_NONE;
 }
 
-void X11WindowTable::ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp)
+bool X11WindowTable::HoldsClient(const Window& w) const
+{
+    // A frame holding a marked client: what the table keeps of a window is read of the client.
+    if (!w.top || w.wmState.value)
+        return false;
+    for (xcb_window_t i : w.inner)
+        if (const Window* inner = Find(i); inner && inner->wmState.value)
+            return true;
+    return false;
+}
+
+void X11WindowTable::ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp, bool firstWalk)
 {
     const xcb_window_t* children = xcb_query_tree_children(tree);
     const int n = xcb_query_tree_children_length(tree);
@@ -429,7 +453,12 @@ void X11WindowTable::ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t
         if (!w) {
             Window& created = Track(children[i], true, stamp);
             Watch(created);
-            QueryAll(created);
+            // In the first walk most root children are frames, which carry none of the
+            // properties kept: the rest is read once it is known which are not (see Fill).
+            if (firstWalk)
+                QueryFrame(created);
+            else
+                QueryAll(created);
         } else if (!w->top) {
             Detach(*w);
             w->top = true;
@@ -602,11 +631,18 @@ void X11WindowTable::Fill()
         Break();
         return;
     }
-    ReadStack(tree.get(), ReplyStamp(treeCookie.sequence));
+    ReadStack(tree.get(), ReplyStamp(treeCookie.sequence), true);
     CheckWindowManager();
     ReadMonitors();
     RunQueries();
     AttachListedClients();
+    RunQueries();
+    // The root children the client list did not explain: windows of their own (a client
+    // without a frame, an override-redirect window, the manager's own) or frames left to the
+    // search below; their properties are read as any window's.
+    for (xcb_window_t id : FStack)
+        if (const Window* w = Find(id); w && w->top && !HoldsClient(*w))
+            QueryRest(*w);
     RunQueries();
     ResolveFrames(FStack);
     RunQueries();

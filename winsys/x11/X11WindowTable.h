@@ -161,6 +161,9 @@ private:
     void Forget(xcb_window_t id);
     void Watch(const Window& w);
     void QueryAll(const Window& w);
+    void QueryFrame(const Window& w);
+    void QueryRest(const Window& w);
+    bool HoldsClient(const Window& w) const;
     void QueryProperty(xcb_window_t id, xcb_atom_t atom);
     void RunQueries();
     void ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const xcb_get_window_attributes_reply_t* r);
@@ -170,7 +173,7 @@ private:
     bool IsRootWorkspaceProperty(xcb_atom_t atom) const;
     void ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
 
-    void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp);
+    void ReadStack(const xcb_query_tree_reply_t* tree, std::uint64_t stamp, bool firstWalk = false);
     void AttachListedClients();
     void ResolveFrames(const std::vector<xcb_window_t>& tops);
     xcb_window_t LocateTop(xcb_window_t parent);
