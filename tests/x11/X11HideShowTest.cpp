@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -538,14 +542,50 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
 // was, as large as it was, in the stacking order it had, with its own size hints.
 class X11HideShowTwm : public ::testing::TestWithParam<bool> {};
 
+// Kills the process when it is still there at the end of the time given, unless ended first.
+class KillAfter {
+public:
+    KillAfter(ChildProcess& process, std::chrono::seconds limit)
+        : FThread([this, &process, limit] {
+              std::unique_lock<std::mutex> lock(FMutex);
+              if (!FEnded.wait_for(lock, limit, [this] { return FStop; }))
+                  process.Signal(SIGKILL);
+          })
+    {
+    }
+    ~KillAfter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FEnded.notify_one();
+        FThread.join();
+    }
+    KillAfter(const KillAfter&) = delete;
+    KillAfter& operator=(const KillAfter&) = delete;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FEnded;
+    bool FStop = false;
+    std::thread FThread;  // last: starts once the rest is there
+};
+
 TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 {
     const bool defaultSettings = GetParam();
     XSession s(XWm::None);
-    if (defaultSettings)
+    if (defaultSettings) {
+        if (!std::ifstream("/etc/X11/twm/system.twmrc"))
+            GTEST_SKIP() << "twm's default settings are not installed";
         s.StartWindowManager(XWm::Twm, {"-f", "/etc/X11/twm/system.twmrc"});
-    else
+    } else {
         s.StartWindowManager(XWm::Twm);
+    }
+    // Waiting for a click to place a window, twm holds the server: ended then, it lets go,
+    // and the test fails instead of hanging.
+    KillAfter limit(s.WindowManager(), std::chrono::seconds(40));
     XProbe& p = s.Probe();
     std::vector<xcb_window_t> windows;
     std::vector<std::optional<std::vector<std::uint32_t>>> hints;
