@@ -641,6 +641,38 @@ TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 INSTANTIATE_TEST_SUITE_P(Settings, X11HideShowTwm, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Default" : "Tests"; });
 
+// A window manager that announces itself and frames nothing (as the stand-in for one that
+// refuses the count does): a window shown again is back once the server has mapped it, with
+// its own size hints and user time, and not left waiting for a manager that never takes it.
+TEST(X11HideShowUnframed, AWindowShownIsBackOnceMappedWithWhatItsProgramWrote)
+{
+    XSession s(XWm::None);
+    XProbe& p = s.Probe();
+    const xcb_window_t check = p.Create({.title = "announces itself", .rect = {0, 0, 1, 1}, .map = false});
+    p.SetCard32(check, "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    p.SetCard32(p.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    const xcb_window_t w = p.Create({.title = "unframed", .rect = {140, 120, 440, 320}, .map = false});
+    p.SetCard32(w, "_NET_WM_USER_TIME", "CARDINAL", {4242});
+    p.Map(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w); }));
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    ASSERT_TRUE(ws->WindowManagerPresent());
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return p.MapState(w) == XCB_MAP_STATE_UNMAPPED;
+    }));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return p.Viewable(w) && !ws->ShowPending();
+    }));
+    EXPECT_FALSE(p.Card32(w, "WM_NORMAL_HINTS"));
+    EXPECT_EQ(p.Card32(w, "_NET_WM_USER_TIME"), (std::vector<std::uint32_t>{4242}));
+    EXPECT_EQ(p.OuterRect(w), (TRect{140, 120, 440, 320}));
+}
+
 TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
 {
     if (!ProgramInPath("xterm"))
