@@ -335,8 +335,26 @@ void TVDesktops::MoveVWindow(int X, int Y)
         return;
     }
     FDropTarget = nullptr;
-    std::erase(source->FWindows, dragged);
+    // A refresh during the drag lists the window anew on its desktop, as another object: every
+    // entry of the window leaves the source, so that it is on the target only.
+    std::vector<TVWindow*> relisted;
+    std::erase_if(source->FWindows, [&](TVWindow* w) {
+        if (w->Handle() != dragged->Handle())
+            return false;
+        if (w != dragged)
+            relisted.push_back(w);
+        return true;
+    });
     target->FWindows.push_back(dragged);
+    std::sort(relisted.begin(), relisted.end());
+    relisted.erase(std::unique(relisted.begin(), relisted.end()), relisted.end());
+    for (TVWindow* w : relisted) {
+        bool listed = false;
+        for (TVDesktop* d : FVDesktopList)
+            listed = listed || std::find(d->FWindows.begin(), d->FWindows.end(), w) != d->FWindows.end();
+        if (!listed)
+            delete w;
+    }
     RepaintGrid();
     if (FWorkspaces)
         FWorkspaces->MoveTo(dragged->Handle(), IndexOf(target));

@@ -1,5 +1,6 @@
 // The running program on the window manager's workspaces: the grid's desktops are the
 // manager's workspaces under managers that have them, and nothing is lost whatever ends.
+#include "ProgramGrid.h"
 #include "ProgramSession.h"
 
 #include <gtest/gtest.h>
@@ -97,7 +98,11 @@ std::vector<xcb_window_t> Open(ProgramSession& s, ChildProcess& tool, const std:
     EXPECT_TRUE(XProbe::WaitFor([&] {
         return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return s.Probe().Viewable(w); });
     }));
-    EXPECT_TRUE(XProbe::WaitFor([&] { return s.HasPixel(Inside(s, 0), 0xFFFFFF); })) << "no miniature in the first desktop";
+    // White in a window that was never painted is no miniature: the grid's current outline
+    // tells that the program has painted it.
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        return s.HasPixel(TRect{0, 0, s.Client().Width(), s.Client().Height()}, 0x0000FF) && s.HasPixel(Inside(s, 0), 0xFFFFFF);
+    })) << "no miniature in the first desktop";
     return ids;
 }
 
@@ -171,9 +176,7 @@ TEST_P(Workspaces, EndingBringsEveryWindowToTheWorkspaceShownAndGivesBackStickyU
             << "window " << Hex(w);
 }
 
-// Under icewm the program's own window is at times found on one workspace only after a switch
-// under load (not understood yet); the backend's own tests cover icewm.
-INSTANTIATE_TEST_SUITE_P(Wm, Workspaces, ::testing::Values(XWm::Openbox), Name);
+INSTANTIATE_TEST_SUITE_P(Wm, Workspaces, ::testing::Values(XWm::Openbox, XWm::Icewm, XWm::Fluxbox), Name);
 
 // How many desktops show a miniature (white) inside their cell.
 int CellsWithMiniatures(ProgramSession& s)
@@ -215,20 +218,14 @@ TEST_P(Activated, AWindowOfAnotherDesktopBroughtOnTheScreenIsOnOneDesktopOnly)
     EXPECT_FALSE(HasState(s.Probe(), ids[0], "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Wm, Activated, ::testing::Values(XWm::Openbox, XWm::None), Name);
+INSTANTIATE_TEST_SUITE_P(Wm, Activated, ::testing::Values(XWm::Openbox, XWm::Icewm, XWm::Fluxbox, XWm::None), Name);
 
 // A stand-in for a window manager that has two workspaces and takes no request for more.
 TEST(WorkspacesRefused, TheGridSwitchesWindowByWindowInstead)
 {
     ProgramSession s(XWm::None);
     XProbe& p = s.Probe();
-    const xcb_window_t check = p.Create({.title = "stand-in", .rect = {0, 0, 1, 1}, .map = false});
-    p.SetCard32(check, "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
-    p.SetCard32(p.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
-    p.SetCard32(p.Root(), "_NET_SUPPORTED", "ATOM",
-                {p.Atom("_NET_NUMBER_OF_DESKTOPS"), p.Atom("_NET_CURRENT_DESKTOP"), p.Atom("_NET_WM_DESKTOP")});
-    p.SetCard32(p.Root(), "_NET_NUMBER_OF_DESKTOPS", "CARDINAL", {2});
-    p.SetCard32(p.Root(), "_NET_CURRENT_DESKTOP", "CARDINAL", {0});
+    ActAsRefusingManager(p, 2);
     s.WriteSettings(kGrid);
     ASSERT_TRUE(s.Start());
     ChildProcess tool;

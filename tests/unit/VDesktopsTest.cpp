@@ -265,6 +265,21 @@ TEST_F(GridMove, RefreshDuringADragMovesTheDraggedObject)
     EXPECT_EQ(ws_.Calls(), (std::vector<Call>{{a_, SW_HIDE}}));
 }
 
+TEST_F(GridMove, RefreshDuringADragLeavesTheWindowOnTheTargetOnly)
+{
+    grid_->StartDrag(Centre(0, 0).X, Centre(0, 0).Y);
+    grid_->RefreshCurrentVDesktop();  // lists the window anew on the source
+    grid_->MoveVWindow(Centre(1, 1).X, Centre(1, 1).Y);
+    EXPECT_TRUE(At(0, 0)->FWindows.empty());
+    // Before the next refresh: to the target and back, the window goes with its desktop.
+    grid_->SwitchTo(At(1, 1));
+    ASSERT_TRUE(ws_.IsWindowVisible(a_));
+    ws_.ClearCalls();
+    grid_->SwitchTo(At(0, 0));
+    EXPECT_EQ(ws_.Calls(), (std::vector<Call>{{a_, SW_HIDE}}));
+    EXPECT_FALSE(ws_.IsWindowVisible(a_));
+}
+
 TEST_F(GridMove, RefreshThenDropOnTheSourceLeavesNothingBehind)
 {
     // After a refresh the dragged object is in no list; a drop that moves nothing must not lose it

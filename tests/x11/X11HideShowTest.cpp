@@ -13,8 +13,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fstream>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 #include <poll.h>
 #include <sys/wait.h>
@@ -538,14 +542,50 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
 // was, as large as it was, in the stacking order it had, with its own size hints.
 class X11HideShowTwm : public ::testing::TestWithParam<bool> {};
 
+// Kills the process when it is still there at the end of the time given, unless ended first.
+class KillAfter {
+public:
+    KillAfter(ChildProcess& process, std::chrono::seconds limit)
+        : FThread([this, &process, limit] {
+              std::unique_lock<std::mutex> lock(FMutex);
+              if (!FEnded.wait_for(lock, limit, [this] { return FStop; }))
+                  process.Signal(SIGKILL);
+          })
+    {
+    }
+    ~KillAfter()
+    {
+        {
+            std::lock_guard<std::mutex> lock(FMutex);
+            FStop = true;
+        }
+        FEnded.notify_one();
+        FThread.join();
+    }
+    KillAfter(const KillAfter&) = delete;
+    KillAfter& operator=(const KillAfter&) = delete;
+
+private:
+    std::mutex FMutex;
+    std::condition_variable FEnded;
+    bool FStop = false;
+    std::thread FThread;  // last: starts once the rest is there
+};
+
 TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 {
     const bool defaultSettings = GetParam();
     XSession s(XWm::None);
-    if (defaultSettings)
+    if (defaultSettings) {
+        if (!std::ifstream("/etc/X11/twm/system.twmrc"))
+            GTEST_SKIP() << "twm's default settings are not installed";
         s.StartWindowManager(XWm::Twm, {"-f", "/etc/X11/twm/system.twmrc"});
-    else
+    } else {
         s.StartWindowManager(XWm::Twm);
+    }
+    // Waiting for a click to place a window, twm holds the server: ended then, it lets go,
+    // and the test fails instead of hanging.
+    KillAfter limit(s.WindowManager(), std::chrono::seconds(40));
     XProbe& p = s.Probe();
     std::vector<xcb_window_t> windows;
     std::vector<std::optional<std::vector<std::uint32_t>>> hints;
@@ -600,6 +640,38 @@ TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 
 INSTANTIATE_TEST_SUITE_P(Settings, X11HideShowTwm, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Default" : "Tests"; });
+
+// A window manager that announces itself and frames nothing (as the stand-in for one that
+// refuses the count does): a window shown again is back once the server has mapped it, with
+// its own size hints and user time, and not left waiting for a manager that never takes it.
+TEST(X11HideShowUnframed, AWindowShownIsBackOnceMappedWithWhatItsProgramWrote)
+{
+    XSession s(XWm::None);
+    XProbe& p = s.Probe();
+    const xcb_window_t check = p.Create({.title = "announces itself", .rect = {0, 0, 1, 1}, .map = false});
+    p.SetCard32(check, "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    p.SetCard32(p.Root(), "_NET_SUPPORTING_WM_CHECK", "WINDOW", {check});
+    const xcb_window_t w = p.Create({.title = "unframed", .rect = {140, 120, 440, 320}, .map = false});
+    p.SetCard32(w, "_NET_WM_USER_TIME", "CARDINAL", {4242});
+    p.Map(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w); }));
+    auto ws = X11WindowSystem::Connect(s.Display().c_str());
+    ASSERT_TRUE(ws);
+    ASSERT_TRUE(ws->WindowManagerPresent());
+    ws->ShowWindow(HWND(w), SW_HIDE);
+    ASSERT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return p.MapState(w) == XCB_MAP_STATE_UNMAPPED;
+    }));
+    ws->ShowWindow(HWND(w), SW_SHOWNA);
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        ws->Sync();
+        return p.Viewable(w) && !ws->ShowPending();
+    }));
+    EXPECT_FALSE(p.Card32(w, "WM_NORMAL_HINTS"));
+    EXPECT_EQ(p.Card32(w, "_NET_WM_USER_TIME"), (std::vector<std::uint32_t>{4242}));
+    EXPECT_EQ(p.OuterRect(w), (TRect{140, 120, 440, 320}));
+}
 
 TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
 {

@@ -42,6 +42,11 @@ void XSession::MakeHome()
     FHome = tmpl;
     // twm places a window where its program asks, without waiting for a click.
     std::ofstream(FHome + "/.twmrc") << "RandomPlacement\nUsePPosition \"on\"\nNoGrabServer\n";
+    // fluxbox leaves the background alone: setting its wallpaper fails on a bare server and
+    // puts a message window on the first workspace.
+    std::filesystem::create_directories(FHome + "/.fluxbox");
+    std::ofstream(FHome + "/.fluxbox/init") << "session.styleOverlay: " << FHome << "/.fluxbox/overlay\n";
+    std::ofstream(FHome + "/.fluxbox/overlay") << "background: none\n";
 }
 
 XSession::XSession(bool withWm, int width, int height, bool animateIconify)

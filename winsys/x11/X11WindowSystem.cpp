@@ -444,12 +444,14 @@ void X11WindowSystem::Advance()
         }
         if (h.showing) {
             // Back once the window manager has taken it again (in the state its program asks
-            // for), or once the server has mapped it where there is no window manager.
+            // for), or once the server has mapped it in no frame: where there is no window
+            // manager, or one that frames nothing (the map went past it, so it has seen it).
             const bool taken = w->wmState.stamp > h.showStamp && w->wmState.value &&
                                (*w->wmState.value == kNormalState || *w->wmState.value == kIconicState);
-            const bool mappedWithoutManager =
-                !FTable->WindowManagerPresent() && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
-            if (taken || mappedWithoutManager)
+            const X11WindowTable::Window* top = FTable->TopOf(*w);
+            const bool mappedUnframed =
+                top && top->id == w->id && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
+            if (taken || mappedUnframed)
                 Finish(id, h);
             continue;
         }

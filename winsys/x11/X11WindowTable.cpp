@@ -182,12 +182,16 @@ void X11WindowTable::ApplyRootProperty(xcb_atom_t atom, std::uint64_t stamp, xcb
         FWorkspaces.current.Set(v, stamp);
 }
 
-void X11WindowTable::QueryProperty(xcb_window_t id, xcb_atom_t atom)
+void X11WindowTable::QueryProperty(xcb_window_t id, xcb_atom_t atom, std::uint64_t changedAt)
 {
-    if (!FQueuedProperties.insert(PropertyKey(id, atom)).second)
+    // A request sent before the change was answered with the old value: the change needs
+    // a request of its own, or it is lost once that old answer is read.
+    const auto queued = FQueuedProperties.find(PropertyKey(id, atom));
+    if (queued != FQueuedProperties.end() && queued->second > changedAt)
         return;
     const auto cookie = xcb_get_property(FConn, 0, id, atom, XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxPropertyLength);
     FQueries.push_back({QueryKind::Property, id, atom, cookie.sequence});
+    FQueuedProperties[PropertyKey(id, atom)] = ReplyStamp(cookie.sequence);
 }
 
 void X11WindowTable::RunQueries()
@@ -902,7 +906,7 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
             if (e->state == XCB_PROPERTY_DELETE)
                 ApplyRootProperty(e->atom, stamp, nullptr);
             else
-                QueryProperty(FRoot, e->atom);
+                QueryProperty(FRoot, e->atom, stamp);
         }
         return;
     }
@@ -918,7 +922,7 @@ void X11WindowTable::OnProperty(const xcb_property_notify_event_t* e, std::uint6
         w->wmNameStale = true;  // read when the title is asked for and _NET_WM_NAME does not hide it
         FStaleTitles.insert(w->id);
     } else {
-        QueryProperty(e->window, e->atom);
+        QueryProperty(e->window, e->atom, stamp);
     }
 }
 

@@ -164,7 +164,9 @@ private:
     void QueryFrame(const Window& w);
     void QueryRest(const Window& w);
     bool HoldsClient(const Window& w) const;
-    void QueryProperty(xcb_window_t id, xcb_atom_t atom);
+    // Asks for a property, unless a request for it is on its way that the server answers after
+    // the change of this stamp (0: any request on its way will do).
+    void QueryProperty(xcb_window_t id, xcb_atom_t atom, std::uint64_t changedAt = 0);
     void RunQueries();
     void ApplyAttributes(xcb_window_t id, std::uint64_t stamp, const xcb_get_window_attributes_reply_t* r);
     void ApplyProperty(Window& w, xcb_atom_t atom, std::uint64_t stamp, xcb_get_property_reply_t* r);
@@ -207,7 +209,7 @@ private:
     std::vector<xcb_window_t> FStack;   // the root's children, bottommost first
     std::uint64_t FStackStamp = 0;      // structural events older than this are already in FStack
     std::vector<Query> FQueries;
-    std::unordered_set<std::uint64_t> FQueuedProperties;
+    std::unordered_map<std::uint64_t, std::uint64_t> FQueuedProperties;  // (window, atom) -> the reply's stamp
 
     std::uint64_t FSequenceBase = 0;    // the high bits of the newest sequence number seen
     std::uint32_t FLastSequence = 0;
