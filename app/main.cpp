@@ -16,14 +16,13 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -107,15 +106,21 @@ int main(int argc, char** argv)
     // The first text measured waits for the font configuration; it is read meanwhile.
     const TFontConfigWarmUp fonts;
 
+    // The foreign windows are reached on a connection of their own; without X there are none.
+    // Its first walk runs while Qt starts: both wait on the server most of the time.
+    std::future<std::unique_ptr<X11WindowSystem>> backend =
+        std::async(std::launch::async, [] { return X11WindowSystem::Connect(nullptr, false); });
+
     // The program takes no command-line arguments: Qt sees the program's name only.
     int qtArgc = argc > 0 ? 1 : 0;
     QApplication qtApp(qtArgc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Vexilon"));
 
-    // The foreign windows are reached on a connection of their own; without X there are none.
-    std::unique_ptr<X11WindowSystem> x11 = X11WindowSystem::Connect(nullptr);
-    if (x11)
+    std::unique_ptr<X11WindowSystem> x11 = backend.get();
+    if (x11) {
+        x11->Listen();
         InstallWindowSystem(x11.get());
+    }
     // Qt's windows are told by the id range of Qt's own connection, which costs nothing per
     // window at each refresh; without it, by the list of Qt's top-level windows.
     if (!x11 || !x11->UseQtWindowsAsOwn())
@@ -136,9 +141,7 @@ int main(int argc, char** argv)
         try {
             app.HelpFile = QStringLiteral("Vexilon.HLP");
             app.CreateForm(FMain);
-            // The dialogs come once the grid is painted (see TFMain::CreateDialogs); a main
-            // window that is not painted soon, minimised say, gets them a little later.
-            QTimer::singleShot(std::chrono::seconds(2), FMain, [] { TApplication::Guard([] { FMain->CreateDialogs(); }); });
+            FMain->CreateDialogs();
             if (instance) {
                 // A later start asks for the main window; a replacement ends this run as Exit does.
                 instance->OnShowRequested = [](std::uint32_t time) { if (FMain) TApplication::Guard([time] { FMain->ShowInFront(time); }); };

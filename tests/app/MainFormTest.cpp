@@ -31,21 +31,17 @@ TEST_F(MainForm, WithoutASettingsFileTheWindowIs100By200InTheTopRightCorner)
     EXPECT_EQ(FMain->StatusBar->PanelCount(), 1);
 }
 
-TEST_F(MainForm, TheDialogsAreMadeOnceTheGridIsFirstPaintedAndOnlyOnce)
+TEST_F(MainForm, TheDialogsAreMadeOnceAndTheirNamesClearedWhenTheyGo)
 {
-    // Building the dialogs takes about as long as the rest of the start: not before the grid shows.
     Create();
-    EXPECT_EQ(FOptions, nullptr);
-    EXPECT_EQ(FAbout, nullptr);
-    EXPECT_EQ(FListOfRealWindows, nullptr);
-    FMain->Show();
-    ASSERT_TRUE(WaitFor([] { return FOptions && FAbout && FListOfRealWindows; }));
-    const TFOptions* options = FOptions;
     FMain->CreateDialogs();
-    FMain->VDesktops()->repaint();
-    WaitFor([] { return false; }, 100);
+    ASSERT_TRUE(FOptions && FAbout && FListOfRealWindows);
+    const TFOptions* options = FOptions;
+    const TFAbout* about = FAbout;
+    FMain->CreateDialogs();
     EXPECT_EQ(FOptions, options) << "made once";
-    // Gone with the application, and the names cleared with them.
+    EXPECT_EQ(FAbout, about);
+    // Gone with the application: a later application makes its own instead of using freed ones.
     FApp.reset();
     FMain = nullptr;
     Options = nullptr;

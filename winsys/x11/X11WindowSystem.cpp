@@ -25,7 +25,7 @@ constexpr std::uint32_t kIconicState = XCB_ICCCM_WM_STATE_ICONIC;
 
 }  // namespace
 
-std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayName)
+std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayName, bool listen)
 {
     int screen = 0;
     xcb_connection_t* conn = xcb_connect(displayName, &screen);
@@ -45,13 +45,19 @@ std::unique_ptr<X11WindowSystem> X11WindowSystem::Connect(const char* displayNam
         return nullptr;
     ws->FTable->KeepWorkspaces();
     ws->FWorkspaces = std::make_unique<X11Workspaces>(conn, screen, *ws->FTable);
-    if (QCoreApplication::instance()) {
-        ws->FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
-        X11WindowSystem* self = ws.get();
-        QObject::connect(ws->FNotifier.get(), &QSocketNotifier::activated, ws->FNotifier.get(),
-                         [self] { self->SocketReadable(); });
-    }
+    if (listen)
+        ws->Listen();
     return ws;
+}
+
+void X11WindowSystem::Listen()
+{
+    if (FNotifier || !QCoreApplication::instance())
+        return;
+    FNotifier = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(FConn), QSocketNotifier::Read);
+    QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(), [this] { SocketReadable(); });
+    // Events that came while nobody listened wait in xcb's queue, where the notifier cannot see them.
+    ScheduleProcessing();
 }
 
 X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, std::unique_ptr<X11Atoms> atoms)

@@ -32,7 +32,12 @@ class X11Workspaces;
 class X11WindowSystem : public WindowSystem {
 public:
     // Opens the display (DISPLAY when null) and reads its windows; null when it cannot be opened.
-    static std::unique_ptr<X11WindowSystem> Connect(const char* displayName = nullptr);
+    // Without listen, it uses nothing of Qt (it may run on another thread while the application
+    // object is made) and the events wait until Listen.
+    static std::unique_ptr<X11WindowSystem> Connect(const char* displayName = nullptr, bool listen = true);
+    // Handles the connection's events from now on, in the Qt event loop of this thread, when an
+    // application object exists (Connect does this unless told not to).
+    void Listen();
     ~X11WindowSystem() override;
     X11WindowSystem(const X11WindowSystem&) = delete;
     X11WindowSystem& operator=(const X11WindowSystem&) = delete;
