@@ -201,7 +201,7 @@ TEST_P(Activated, AWindowOfAnotherDesktopBroughtOnTheScreenIsOnOneDesktopOnly)
     const TPoint one = CellCentre(s, 1);
     ASSERT_TRUE(s.Click(one.X, one.Y));
     ASSERT_TRUE(XProbe::WaitFor([&] { return !s.Probe().Viewable(ids[0]) && IsCurrentCell(s, 1); }));
-    if (GetParam() == XWm::None)
+    if (GetParam() == XWm::None || GetParam() == XWm::Twm)
         ASSERT_TRUE(s.XDoTool({"windowmap", Hex(ids[0])}));  // its own program, or another, maps it
     else
         ASSERT_EQ(RunOn(s, {"wmctrl", "-i", "-a", Hex(ids[0])}), 0);
@@ -218,7 +218,7 @@ TEST_P(Activated, AWindowOfAnotherDesktopBroughtOnTheScreenIsOnOneDesktopOnly)
     EXPECT_FALSE(HasState(s.Probe(), ids[0], "_NET_WM_STATE_SKIP_TASKBAR"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Wm, Activated, ::testing::Values(XWm::Openbox, XWm::Icewm, XWm::Fluxbox, XWm::None), Name);
+INSTANTIATE_TEST_SUITE_P(Wm, Activated, ::testing::Values(XWm::Openbox, XWm::Icewm, XWm::Fluxbox, XWm::Twm, XWm::None), Name);
 
 // A stand-in for a window manager that has two workspaces and takes no request for more.
 TEST(WorkspacesRefused, TheGridSwitchesWindowByWindowInstead)
