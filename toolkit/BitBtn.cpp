@@ -3,51 +3,72 @@
 #include "toolkit/Form.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QStyle>
 
-TBitBtn::TBitBtn(TWinControl* parent, const QString& name) : TButton(parent, name) {}
+TBitBtn::TBitBtn(TWinControl* parent, const QString& name) : TButton(parent, name)
+{
+    QtButton()->installEventFilter(this);
+}
 
 void TBitBtn::SetKind(TBitBtnKind value)
 {
     FKind = value;
-    QStyle* style = QApplication::style();
     switch (value) {
     case bkOK:
         SetCaption(QStringLiteral("OK"));
         SetModalResult(mrOk);
         SetDefault(true);
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogOkButton));
+        FPendingGlyph = QStyle::SP_DialogOkButton;
         break;
     case bkCancel:
         SetCaption(QStringLiteral("Cancel"));
         SetModalResult(mrCancel);
         SetCancel(true);
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogCancelButton));
+        FPendingGlyph = QStyle::SP_DialogCancelButton;
         break;
     case bkYes:
         SetCaption(QStringLiteral("&Yes"));
         SetModalResult(mrYes);
         SetDefault(true);
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogYesButton));
+        FPendingGlyph = QStyle::SP_DialogYesButton;
         break;
     case bkNo:
         SetCaption(QStringLiteral("&No"));
         SetModalResult(mrNo);
         SetCancel(true);
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogNoButton));
+        FPendingGlyph = QStyle::SP_DialogNoButton;
         break;
     case bkHelp:
         SetCaption(QStringLiteral("&Help"));
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogHelpButton));
+        FPendingGlyph = QStyle::SP_DialogHelpButton;
         break;
     case bkClose:
         SetCaption(QStringLiteral("&Close"));
-        QtButton()->setIcon(style->standardIcon(QStyle::SP_DialogCloseButton));
+        FPendingGlyph = QStyle::SP_DialogCloseButton;
         break;
     case bkCustom:
         break;
     }
+    if (QtButton()->isVisible())
+        ApplyGlyph();
+}
+
+void TBitBtn::ApplyGlyph()
+{
+    if (!FPendingGlyph)
+        return;
+    const QStyle::StandardPixmap glyph = *FPendingGlyph;
+    FPendingGlyph.reset();
+    QtButton()->setIcon(QApplication::style()->standardIcon(glyph));
+}
+
+bool TBitBtn::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QtButton() && event->type() == QEvent::Show)
+        ApplyGlyph();
+    return TButton::eventFilter(watched, event);
 }
 
 void TBitBtn::Click()

@@ -3,6 +3,10 @@
 
 #include "toolkit/Button.h"
 
+#include <QStyle>
+
+#include <optional>
+
 class TBitBtn : public TButton {
     Q_OBJECT
     Q_PROPERTY(Forms::TBitBtnKind Kind READ Kind WRITE SetKind)
@@ -16,6 +20,14 @@ public:
 
     void Click() override;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void ApplyGlyph();
+
     TBitBtnKind FKind = bkCustom;
+    // The glyph of the kind, taken from the style when the button is first shown: looking it
+    // up in the icon theme costs a few milliseconds, which a dialog never opened need not pay.
+    std::optional<QStyle::StandardPixmap> FPendingGlyph;
 };

@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QKeyEvent>
 #include <QTimer>
+#include <QStyle>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,32 @@ TEST_F(FormLayer, ButtonWithAModalResultEndsShowModalUnlessCloseQuerySaysNo)
     EXPECT_EQ(form.ShowModal(), mrOk);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(queries, 2);
+}
+
+TEST_F(FormLayer, ABitBtnTakesItsKindsGlyphFromTheStyleWhenFirstShown)
+{
+    // The glyph is looked up only when the button shows: a dialog never opened costs nothing.
+    TForm form(nullptr, QStringLiteral("FGlyphs"));
+    auto glyph = [](TBitBtn* b) { return b->findChild<QPushButton*>()->icon(); };
+    auto* ok = new TBitBtn(&form, QStringLiteral("BBOk"));
+    ok->SetKind(bkOK);
+    auto* cancel = new TBitBtn(&form, QStringLiteral("BBCancel"));
+    cancel->SetKind(bkOK);
+    cancel->SetKind(bkCancel);
+    EXPECT_TRUE(glyph(ok).isNull());
+    form.Show();
+    QApplication::processEvents();
+    const QSize size(16, 16);
+    EXPECT_EQ(glyph(ok).pixmap(size).toImage(),
+              QApplication::style()->standardIcon(QStyle::SP_DialogOkButton).pixmap(size).toImage());
+    EXPECT_EQ(glyph(cancel).pixmap(size).toImage(),
+              QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton).pixmap(size).toImage())
+        << "the last kind set";
+    // Set while shown: at once.
+    ok->SetKind(bkClose);
+    EXPECT_EQ(glyph(ok).pixmap(size).toImage(),
+              QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton).pixmap(size).toImage());
+    form.Hide();
 }
 
 TEST_F(FormLayer, ClosingAModalFormGivesCancel)
