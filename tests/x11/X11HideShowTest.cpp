@@ -278,10 +278,11 @@ TEST_P(X11HideShow, ASwitchAwayAndBackKeepsTheStackingOrder)
     EXPECT_EQ(StackingOf(Probe(), windows), before);
 }
 
-TEST_P(X11HideShow, ADockWindowIsLetGoOfAndComesBackWhereItWas)
+// What only a window manager's handling of a window let go of can show.
+class X11HideShowUnderWm : public X11HideShow {};
+
+TEST_P(X11HideShowUnderWm, ADockWindowIsLetGoOfAndComesBackWhereItWas)
 {
-    if (!FWithWm)
-        GTEST_SKIP() << "about a window manager";
     // A window of the dock type, which a window manager treats apart from ordinary ones.
     const xcb_window_t w = Open({.title = "stubborn", .rect = {200, 150, 420, 300}, .type = "DOCK"});
     const TRect before = Probe().OuterRect(w);
@@ -299,10 +300,8 @@ TEST_P(X11HideShow, ADockWindowIsLetGoOfAndComesBackWhereItWas)
     EXPECT_EQ(Probe().OuterRect(w), before);
 }
 
-TEST_P(X11HideShow, AWindowLetGoOfKeepsItsPlaceByThePositionFlagAndGetsItsHintsBack)
+TEST_P(X11HideShowUnderWm, AWindowLetGoOfKeepsItsPlaceByThePositionFlagAndGetsItsHintsBack)
 {
-    if (!FWithWm)
-        GTEST_SKIP() << "about a window manager";
     // A window without size hints, and one with a minimum size of its own: while it is let
     // go of, its hints say that its position was asked for; once it is back, they are what
     // its program wrote, or none.
@@ -339,10 +338,8 @@ TEST_P(X11HideShow, AWindowLetGoOfKeepsItsPlaceByThePositionFlagAndGetsItsHintsB
     }
 }
 
-TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndPutsTheWindowBackWhereItWas)
+TEST_P(X11HideShowUnderWm, ABusyWindowManagerIsWaitedForAndPutsTheWindowBackWhereItWas)
 {
-    if (!FWithWm)
-        GTEST_SKIP() << "about a window manager";
     const xcb_window_t w = Open({.title = "patient", .rect = {100, 100, 400, 300}});
     const TRect before = Probe().OuterRect(w);
     auto ws = Backend();
@@ -366,10 +363,8 @@ TEST_P(X11HideShow, ABusyWindowManagerIsWaitedForAndPutsTheWindowBackWhereItWas)
     EXPECT_FALSE(Probe().Card32(w, "WM_NORMAL_HINTS"));
 }
 
-TEST_P(X11HideShow, HiddenAgainBeforeTheManagerTookItBackIsHiddenAndComesBackLater)
+TEST_P(X11HideShowUnderWm, HiddenAgainBeforeTheManagerTookItBackIsHiddenAndComesBackLater)
 {
-    if (!FWithWm)
-        GTEST_SKIP() << "about a window manager";
     const xcb_window_t w = Open({.title = "back and forth", .rect = {120, 110, 420, 330}});
     const TRect before = Probe().OuterRect(w);
     auto ws = Backend();
@@ -709,3 +704,4 @@ TEST(X11Xterm, RealProgramHidesAndComesBackUnderOpenbox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Wm, X11HideShow, ::testing::Values(Wm::None, Wm::Openbox), WmName);
+INSTANTIATE_TEST_SUITE_P(Wm, X11HideShowUnderWm, ::testing::Values(Wm::Openbox), WmName);
