@@ -318,7 +318,7 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
         for (Program& p : programs) {
             ChildProcess program;
             const auto gridMs = StartToGrid(x, p, program);
-            // Until the program has settled (its dialogs made, the first walk's rest read).
+            // Until the program has settled (its frame measured, its first refreshes done).
             std::this_thread::sleep_for(std::chrono::milliseconds(windows >= 1000 ? 1500 : 500));
             program.Stop();
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
