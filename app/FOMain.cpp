@@ -111,6 +111,9 @@ TFMain::TFMain(QObject* Owner) : TFAutoFill(Owner, QStringLiteral("FMain"))
     FVDesktops->SetAutoHideTimer(TimerAutoHide);
     FVDesktops->Hided = [this] { return FHided; };
     FVDesktops->RestoreFromHide = [this] { RestoreFromHide(); };
+    // The dialogs are made after the grid is on the screen, not before: building them takes
+    // about as long as the rest of the start. Posted, so the painted picture is sent first.
+    FVDesktops->FirstPainted = [this] { QTimer::singleShot(0, this, [this] { TApplication::Guard([this] { CreateDialogs(); }); }); };
     connect(FVDesktops, &TVDesktops::StatusTextChanged, this, [this](const QString& text) { StatusBar->SetPanelText(0, text); });
     InsertControl(FVDesktops, alClient);
     FVDesktops->RefreshCurrentVDesktop();

@@ -170,8 +170,8 @@ public:
     // time): back from the screen edge or from being minimised, raised and activated.
     void ShowInFront(std::uint32_t time);
 
-    // Creates the dialogs (options, about, list of windows) unless they exist: at the start,
-    // and before a command needs one.
+    // Creates the dialogs (options, about, list of windows) unless they exist: once the grid
+    // is first painted, or before a command needs one, whichever comes first.
     void CreateDialogs();
 
     // The desktop grid.

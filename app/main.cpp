@@ -16,8 +16,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QTimer>
 #include <QWindow>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,7 +143,9 @@ int main(int argc, char** argv)
         try {
             app.HelpFile = QStringLiteral("Vexilon.HLP");
             app.CreateForm(FMain);
-            FMain->CreateDialogs();
+            // The dialogs come once the grid is painted (see TFMain::CreateDialogs); a main
+            // window that is not painted soon, minimised say, gets them a little later.
+            QTimer::singleShot(std::chrono::seconds(2), FMain, [] { TApplication::Guard([] { FMain->CreateDialogs(); }); });
             if (instance) {
                 // A later start asks for the main window; a replacement ends this run as Exit does.
                 instance->OnShowRequested = [](std::uint32_t time) { if (FMain) TApplication::Guard([time] { FMain->ShowInFront(time); }); };

@@ -472,6 +472,11 @@ void TVDesktops::Paint()
             control.setCompositionMode(QPainter::CompositionMode_Source);
             control.drawImage(QPoint(0, 0), picture);
         }
+        if (FirstPainted) {
+            const std::function<void()> once = std::move(FirstPainted);
+            FirstPainted = nullptr;
+            once();
+        }
     } catch (...) {
         // A failed paint leaves the control as it was; the next paint tries again.
     }

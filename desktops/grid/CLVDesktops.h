@@ -100,6 +100,8 @@ public:
     std::function<bool()> Hided;
     // Called on entry while AutoHideEnabled and Hided() is true: brings the main window back.
     std::function<void()> RestoreFromHide;
+    // Called once, at the end of the first paint that drew the grid on the control.
+    std::function<void()> FirstPainted;
 
     // A button went down at client point (X, Y): switch, start a drag, or pop the menu.
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -519,6 +519,9 @@ TEST_P(SaveCaptions, TheToolMakesEveryFormWriteItsDump)
     ProgramSession s(GetParam().wm, VEXILON_POINTER_PROGRAM);
     s.Dir().Write("Vexilon.tmp", s.Dir().File("dump.txt"));
     ASSERT_TRUE(s.Start());
+    // The dialogs are made once the main window's grid is painted.
+    for (const char* dialog : {"FOptions", "FAbout", "FListOfRealWindows"})
+        ASSERT_TRUE(XProbe::WaitFor([&] { return s.Form(dialog) != XCB_NONE; })) << dialog;
     ChildProcess tool({VEXILON_SAVECAPTIONS, "--pointer", s.Dir().File("Vexilon.tmp")}, s.X().Env());
     ASSERT_EQ(tool.Wait(20000), 0);
     const std::string text = TempDir::Read(s.Dir().File("dump.txt"));
