@@ -480,6 +480,10 @@ void TForm::SetVisible(bool value)
 
 void TForm::Show()
 {
+    if (FOnEveryDesktop && !isVisible()) {
+        HandleNeeded();
+        TX11Window::SetOnEveryDesktopBeforeMap(winId());
+    }
     TControl::SetVisible(true);
 }
 

@@ -118,6 +118,11 @@ public:
     // Maps the X11 client messages of type atomName to the message msg for every form.
     static void RegisterClientMessage(const char* atomName, unsigned msg);
 
+    // Whether the window is put on every workspace each time it is shown, before the window
+    // manager takes it (off by default).
+    bool OnEveryDesktop() const { return FOnEveryDesktop; }
+    void SetOnEveryDesktop(bool value) { FOnEveryDesktop = value; }
+
     // Whether the window has a button on the desktop's task bar.
     bool TaskBarButton() const { return FTaskBarButton; }
     void SetTaskBarButton(bool value);
@@ -200,6 +205,7 @@ private:
     int FModalResult = mrNone;
     QEventLoop* FModalLoop = nullptr;
     bool FTaskBarButton = true;
+    bool FOnEveryDesktop = false;
     bool FShownOnce = false;
     bool FDestroying = false;
     int FSizingBorder = 0;

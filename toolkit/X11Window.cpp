@@ -190,6 +190,19 @@ void TX11Window::Activate(std::uint64_t window, std::uint32_t time)
     xcb_flush(c);
 }
 
+void TX11Window::SetOnEveryDesktopBeforeMap(std::uint64_t window)
+{
+    xcb_connection_t* c = Connection();
+    if (!c || !window || IsMapped(window) || IsManaged(window))
+        return;
+    // A window the manager already has is asked by a client message instead (and some managers,
+    // openbox among them, raise a window made sticky that way: above a dialog shown meanwhile).
+    const std::uint32_t everyDesktop = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window), Atom("_NET_WM_DESKTOP"), XCB_ATOM_CARDINAL, 32, 1,
+                        &everyDesktop);
+    xcb_flush(c);
+}
+
 void TX11Window::SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value)
 {
     xcb_connection_t* c = Connection();

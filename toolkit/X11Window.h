@@ -29,6 +29,10 @@ public:
     // Asks the window manager to activate the window (raise it, give it the focus, bring it back
     // from being minimised) as a pager does, at server time time.
     static void Activate(std::uint64_t window, std::uint32_t time);
+    // Puts one of our windows that is not mapped on every workspace from the moment it is
+    // mapped (_NET_WM_DESKTOP, read by the manager when it takes the window); a mapped window
+    // is left alone.
+    static void SetOnEveryDesktopBeforeMap(std::uint64_t window);
     // Sets a UTF8_STRING property on one of our windows.
     static void SetStringProperty(std::uint64_t window, const char* name, const QByteArray& value);
     // Asks for the window's client to be moved to x and/or y (root coordinates), its size left

@@ -40,6 +40,10 @@ TFAutoFill::TFAutoFill(QObject* Owner, const QString& name) : TForm(Owner, name)
 {
     RegisterClientMessage("WM_SAVECAPTIONS", WM_SAVECAPTIONS);
     SetCaption(QStringLiteral("FAutoFill"));
+    // The grid and its dialogs are seen on every workspace. Put there before the manager takes
+    // them, not by a request afterwards: openbox raises a window made sticky by a request, and
+    // a dialog shown meanwhile (the window picker over the options) would end up below it.
+    SetOnEveryDesktop(true);
     FSaveCaptionsTimer.setSingleShot(true);
     connect(&FSaveCaptionsTimer, &QTimer::timeout, this, [this] { TApplication::Guard([this] { SaveCaptionsTimerTimer(); }); });
 }

@@ -872,6 +872,19 @@ TEST(UnmovableWindows, AWindowPickedInTheDialogStaysOnEveryDesktop)
         picker = s.Form("FListOfRealWindows");
         return picker != XCB_NONE && s.Probe().Viewable(picker) && s.Probe().FocusWindow() == picker;
     }));
+    // The picker stays above the options (a window of the program made sticky by a request
+    // after it showed was raised above it by openbox).
+    EXPECT_TRUE(XProbe::WaitFor([&] {
+        const xcb_window_t pickerFrame = s.Probe().TopOf(picker);
+        const xcb_window_t optionsFrame = s.Probe().TopOf(options);
+        for (xcb_window_t w : s.Probe().RootChildrenTopFirst()) {
+            if (w == pickerFrame)
+                return true;
+            if (w == optionsFrame)
+                return false;
+        }
+        return false;
+    }));
     // The title lookup under the first column, then OK (client size 336 x 313). The tool numbers
     // its windows' titles: "Pinned clock 1".
     ClickIn(s, picker, 60, 313 - 72 + 6 + 10);
