@@ -768,6 +768,51 @@ TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 INSTANTIATE_TEST_SUITE_P(Settings, X11HideShowTwm, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Default" : "Tests"; });
 
+// Under twm, a window brought back by a switch that the user then iconifies stays an icon
+// when the hider is killed: mapped by the server, it would be opened again.
+TEST(X11HideShowTwmIconified, AWindowIconifiedAfterASwitchStaysIconifiedWhenTheHiderIsKilled)
+{
+    XSession s(XWm::None);
+    s.StartWindowManager(XWm::Twm);
+    KillAfter limit(s.WindowManager(), std::chrono::seconds(40));
+    XProbe& p = s.Probe();
+    const xcb_window_t w = p.Create({.title = "iconified later", .rect = {80, 70, 380, 300}, .map = false, .userPosition = true});
+    p.Map(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w) && p.TopOf(w) != w; }));
+    Hider hider(s.Display(), {w});
+    ASSERT_TRUE(hider.Do(Hider::HideAll));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.MapState(w) == XCB_MAP_STATE_UNMAPPED && p.TopOf(w) == w; }));
+    ASSERT_TRUE(hider.Do(Hider::ShowFirst));
+    ASSERT_TRUE(hider.Do(Hider::WaitBack));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w) && p.TopOf(w) != w; }));
+
+    // The iconify request of the standard (WM_CHANGE_STATE to IconicState), as a task bar sends it.
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = p.Atom("WM_CHANGE_STATE");
+    ev.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+    xcb_send_event(p.Conn(), 0, p.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    p.Sync();
+    const auto iconic = [&] {
+        auto state = p.Card32(w, "WM_STATE");
+        return state && !state->empty() && (*state)[0] == XCB_ICCCM_WM_STATE_ICONIC &&
+               p.MapState(w) == XCB_MAP_STATE_UNMAPPED;
+    };
+    ASSERT_TRUE(XProbe::WaitFor(iconic));
+    ASSERT_TRUE(hider.Do(Hider::Catch));
+    hider.Process().Signal(SIGKILL);
+    hider.Process().Wait(15000);
+
+    // Any map of the hider's end reached twm before this new window's.
+    const xcb_window_t later = p.Create({.title = "later", .rect = {500, 400, 700, 600}, .map = false, .userPosition = true});
+    p.Map(later);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(later) && p.TopOf(later) != later; }));
+    EXPECT_TRUE(iconic());
+}
+
 // A window manager that announces itself and frames nothing (as the stand-in for one that
 // refuses the count does): a window shown again is back once the server has mapped it, with
 // its own size hints and user time, and not left waiting for a manager that never takes it.

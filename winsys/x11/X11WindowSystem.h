@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <xcb/xcb_ewmh.h>
@@ -107,6 +106,8 @@ private:
     void LeaveSaveSet(std::uint32_t id);
     void Forget(std::uint32_t id);
     void Advance();
+    // Moves one window hidden here on by what its entry in the table says now.
+    void AdvanceOne(std::uint32_t id, Hidden& h, const X11WindowTable::Window& w);
     void ScheduleProcessing();
 
     xcb_connection_t* FConn;
@@ -115,8 +116,9 @@ private:
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
     // The windows in this connection's save-set: those hidden here, and those shown again
-    // since that nobody else has unmapped.
-    std::unordered_set<std::uint32_t> FSaveSet;
+    // since that nobody else has unmapped (every window in FHidden is in it), each with the
+    // stamp after which an unmap of it is someone else's (once it is back).
+    std::unordered_map<std::uint32_t, std::uint64_t> FSaveSet;
     bool FProcessing = false;
     // Events come faster than a person acts only when a program floods the server (retitling
     // a window without pause, say): the socket is then read at most once every kBusyPause, so
