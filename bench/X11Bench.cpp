@@ -476,14 +476,23 @@ void BM_WorkspaceRefreshIdle(benchmark::State& state)
 
 // Without a window manager: the backend hides and shows the windows, then a bare client
 // unmaps and maps the same windows, in the same order; each until the server has done it.
+// The bare client's work is watched by a table of its own. The backend's answer to it (the
+// windows, unmapped by someone else, leave its save-set) is handled after it, untimed, so
+// the backend's next switch puts every window back in the save-set, timed.
 void BM_PerWindowVsBareNoWm(benchmark::State& state)
 {
-    Scene& scene = SceneFor(static_cast<int>(state.range(0)), false);
+    const int n = static_cast<int>(state.range(0));
+    Scene& scene = SceneFor(n, false);
     X11WindowSystem& ws = *scene.ws;
     XProbe& probe = scene.session->Probe();
+    static std::map<int, std::unique_ptr<X11WindowSystem>> watchers;
+    std::unique_ptr<X11WindowSystem>& watcher = watchers[n];
+    if (!watcher)
+        watcher = X11WindowSystem::Connect(scene.session->Display().c_str(), false);
     double ours = 0;
     double bare = 0;
     for (auto _ : state) {
+        ws.Sync();
         auto t0 = std::chrono::steady_clock::now();
         for (xcb_window_t w : scene.windows)
             ws.ShowWindow(HWND(w), SW_HIDE);
@@ -494,17 +503,19 @@ void BM_PerWindowVsBareNoWm(benchmark::State& state)
         xcb_flush(ws.Connection());
         WaitUntil(ws, scene.windows, true);
         auto t1 = std::chrono::steady_clock::now();
+        watcher->Sync();
+        auto t2 = std::chrono::steady_clock::now();
         for (xcb_window_t w : scene.windows)
             xcb_unmap_window(probe.Conn(), w);
         xcb_flush(probe.Conn());
-        WaitUntil(ws, scene.windows, false);
+        WaitUntil(*watcher, scene.windows, false);
         for (xcb_window_t w : scene.windows)
             xcb_map_window(probe.Conn(), w);
         xcb_flush(probe.Conn());
-        WaitUntil(ws, scene.windows, true);
-        auto t2 = std::chrono::steady_clock::now();
+        WaitUntil(*watcher, scene.windows, true);
+        auto t3 = std::chrono::steady_clock::now();
         ours += Ms(t0, t1);
-        bare += Ms(t1, t2);
+        bare += Ms(t2, t3);
     }
     state.counters["switch_ms"] = benchmark::Counter(ours, benchmark::Counter::kAvgIterations);
     state.counters["bare_ms"] = benchmark::Counter(bare, benchmark::Counter::kAvgIterations);

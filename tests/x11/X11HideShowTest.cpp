@@ -531,6 +531,138 @@ TEST_P(X11HideShow, KilledHiderLeavesNoWindowHidden)
             << testing::PrintToString(before[i]);
 }
 
+// A hider in a process of its own, doing one thing at each command and waiting for the next,
+// so that the test decides what its backend has seen when it dies.
+class Hider {
+public:
+    enum Command : char {
+        HideAll = 'h',    // hides every window and waits until the server has done it
+        ShowFirst = 's',  // shows the first window again, handling no event
+        WaitBack = 'b',   // handles events until the first window is back
+        Catch = 'y',      // handles every event so far, and has the server handle what that sent
+        End = 'q',        // ends cleanly at once, without handling an event
+    };
+    Hider(const std::string& display, const std::vector<xcb_window_t>& ids)
+    {
+        int toChild[2];
+        int toParent[2];
+        if (pipe(toChild) != 0 || pipe(toParent) != 0)
+            return;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            close(toChild[1]);
+            close(toParent[0]);
+            Run(display, ids, toChild[0], toParent[1]);
+        }
+        close(toChild[0]);
+        close(toParent[1]);
+        FOut = toChild[1];
+        FIn = toParent[0];
+        if (pid > 0)
+            FProcess = ChildProcess::Adopt(pid);
+    }
+    ~Hider()
+    {
+        close(FOut);
+        close(FIn);
+    }
+    Hider(const Hider&) = delete;
+    Hider& operator=(const Hider&) = delete;
+    // Has the hider do one thing; true once it says it is done.
+    bool Do(Command c)
+    {
+        char answer = 0;
+        return write(FOut, &c, 1) == 1 && read(FIn, &answer, 1) == 1 && answer == c;
+    }
+    ChildProcess& Process() { return FProcess; }
+
+private:
+    [[noreturn]] static void Run(const std::string& display, const std::vector<xcb_window_t>& ids, int in, int out)
+    {
+        auto ws = X11WindowSystem::Connect(display.c_str(), false);
+        if (!ws)
+            _exit(1);
+        char c = 0;
+        while (read(in, &c, 1) == 1) {
+            if (c == HideAll) {
+                for (xcb_window_t w : ids)
+                    ws->ShowWindow(HWND(w), SW_HIDE);
+                ws->Sync();
+            } else if (c == ShowFirst) {
+                ws->ShowWindow(HWND(ids[0]), SW_SHOWNA);
+            } else if (c == WaitBack) {
+                if (!XProbe::WaitFor([&] {
+                        ws->Sync();
+                        return ws->IsOnScreen(HWND(ids[0])) && !ws->ShowPending();
+                    }))
+                    _exit(1);
+            } else if (c == Catch) {
+                ws->Sync();
+                ws->Sync();
+            } else if (c == End) {
+                ws.reset();
+            }
+            if (write(out, &c, 1) != 1 || c == End)
+                _exit(0);
+        }
+        _exit(0);
+    }
+    int FOut = -1;
+    int FIn = -1;
+    ChildProcess FProcess;
+};
+
+// When its end comes, how much the hider has seen of the withdrawal.
+enum class HiderEnd { KilledAfterSeeingIt, KilledSeeingBackAndWithdrawalAtOnce, EndedBeforeSeeingIt };
+
+const char* HiderEndName(HiderEnd end)
+{
+    switch (end) {
+    case HiderEnd::KilledAfterSeeingIt: return "killed after seeing the window back, then withdrawn";
+    case HiderEnd::KilledSeeingBackAndWithdrawalAtOnce: return "killed after seeing the map and the withdrawal at once";
+    case HiderEnd::EndedBeforeSeeingIt: return "ended cleanly before seeing the withdrawal";
+    }
+    return "";
+}
+
+TEST_P(X11HideShow, AWindowShownAgainAndThenWithdrawnByItsProgramStaysSoWhenTheHiderEnds)
+{
+    for (HiderEnd end : {HiderEnd::KilledAfterSeeingIt, HiderEnd::KilledSeeingBackAndWithdrawalAtOnce,
+                         HiderEnd::EndedBeforeSeeingIt}) {
+        SCOPED_TRACE(HiderEndName(end));
+        ChildProcess tool;
+        const auto ids = FSession->StartTool({"-n", "3", "--title", "withdrawn later"}, tool);
+        ASSERT_EQ(ids.size(), 3u);
+        const xcb_window_t first = ids[0];
+        ASSERT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Shown(w); }); }));
+        Hider hider(FSession->Display(), ids);
+        ASSERT_TRUE(hider.Do(Hider::HideAll));
+        ASSERT_TRUE(XProbe::WaitFor([&] { return std::all_of(ids.begin(), ids.end(), [&](xcb_window_t w) { return Gone(w); }); }));
+        ASSERT_TRUE(hider.Do(Hider::ShowFirst));
+        if (end == HiderEnd::KilledSeeingBackAndWithdrawalAtOnce)
+            ASSERT_TRUE(XProbe::WaitFor([&] { return OnScreen(first); }));
+        else
+            ASSERT_TRUE(hider.Do(Hider::WaitBack));
+        // Its own program withdraws it (and the window manager lets go of it).
+        EXPECT_EQ(XSession::Tell(tool, "unmap 0"), "ok");
+        ASSERT_TRUE(XProbe::WaitFor([&] { return Gone(first); }));
+        if (end == HiderEnd::EndedBeforeSeeingIt) {
+            ASSERT_TRUE(hider.Do(Hider::End));
+            EXPECT_EQ(hider.Process().Wait(15000), 0);
+        } else {
+            ASSERT_TRUE(hider.Do(Hider::Catch));
+            hider.Process().Signal(SIGKILL);
+            hider.Process().Wait(15000);
+        }
+        // The windows still hidden come back; the withdrawn one is not mapped by the server
+        // (any map of that end came before this new window's).
+        EXPECT_TRUE(XProbe::WaitFor([&] { return Shown(ids[1]) && Shown(ids[2]); }));
+        Open({.title = "later"});
+        EXPECT_EQ(Probe().MapState(first), XCB_MAP_STATE_UNMAPPED);
+        EXPECT_TRUE(Gone(first));
+    }
+}
+
 // Under twm (a window manager without workspaces) a switch withdraws the windows, and twm
 // manages them anew when they are shown: with its default settings too, which place a window
 // without a position of its own by a click of the user, each comes back at once where it
@@ -635,6 +767,51 @@ TEST_P(X11HideShowTwm, ASwitchAwayAndBackKeepsPlaceSizeStackingAndHints)
 
 INSTANTIATE_TEST_SUITE_P(Settings, X11HideShowTwm, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Default" : "Tests"; });
+
+// Under twm, a window brought back by a switch that the user then iconifies stays an icon
+// when the hider is killed: mapped by the server, it would be opened again.
+TEST(X11HideShowTwmIconified, AWindowIconifiedAfterASwitchStaysIconifiedWhenTheHiderIsKilled)
+{
+    XSession s(XWm::None);
+    s.StartWindowManager(XWm::Twm);
+    KillAfter limit(s.WindowManager(), std::chrono::seconds(40));
+    XProbe& p = s.Probe();
+    const xcb_window_t w = p.Create({.title = "iconified later", .rect = {80, 70, 380, 300}, .map = false, .userPosition = true});
+    p.Map(w);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w) && p.TopOf(w) != w; }));
+    Hider hider(s.Display(), {w});
+    ASSERT_TRUE(hider.Do(Hider::HideAll));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.MapState(w) == XCB_MAP_STATE_UNMAPPED && p.TopOf(w) == w; }));
+    ASSERT_TRUE(hider.Do(Hider::ShowFirst));
+    ASSERT_TRUE(hider.Do(Hider::WaitBack));
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(w) && p.TopOf(w) != w; }));
+
+    // The iconify request of the standard (WM_CHANGE_STATE to IconicState), as a task bar sends it.
+    xcb_client_message_event_t ev{};
+    ev.response_type = XCB_CLIENT_MESSAGE;
+    ev.format = 32;
+    ev.window = w;
+    ev.type = p.Atom("WM_CHANGE_STATE");
+    ev.data.data32[0] = XCB_ICCCM_WM_STATE_ICONIC;
+    xcb_send_event(p.Conn(), 0, p.Root(), XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&ev));
+    p.Sync();
+    const auto iconic = [&] {
+        auto state = p.Card32(w, "WM_STATE");
+        return state && !state->empty() && (*state)[0] == XCB_ICCCM_WM_STATE_ICONIC &&
+               p.MapState(w) == XCB_MAP_STATE_UNMAPPED;
+    };
+    ASSERT_TRUE(XProbe::WaitFor(iconic));
+    ASSERT_TRUE(hider.Do(Hider::Catch));
+    hider.Process().Signal(SIGKILL);
+    hider.Process().Wait(15000);
+
+    // Any map of the hider's end reached twm before this new window's.
+    const xcb_window_t later = p.Create({.title = "later", .rect = {500, 400, 700, 600}, .map = false, .userPosition = true});
+    p.Map(later);
+    ASSERT_TRUE(XProbe::WaitFor([&] { return p.Viewable(later) && p.TopOf(later) != later; }));
+    EXPECT_TRUE(iconic());
+}
 
 // A window manager that announces itself and frames nothing (as the stand-in for one that
 // refuses the count does): a window shown again is back once the server has mapped it, with

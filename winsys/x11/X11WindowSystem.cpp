@@ -68,6 +68,11 @@ X11WindowSystem::X11WindowSystem(xcb_connection_t* conn, int screen, std::unique
 X11WindowSystem::~X11WindowSystem()
 {
     FNotifier.reset();
+    // Only the windows hidden now stay in the save-set: one shown again may have been
+    // unmapped by its own program since, unseen yet, and must not be mapped again.
+    for (const auto& [id, back] : FSaveSet)
+        if (!FHidden.count(id))
+            xcb_change_save_set(FConn, XCB_SET_MODE_DELETE, id);
     // A round trip before closing: requests still unread by the server when the connection
     // goes can be dropped with it. Closing it makes the server map every window still in the
     // save-set, so no window this program hid stays hidden.
@@ -275,8 +280,7 @@ bool X11WindowSystem::Hide(HWND hWnd)
     const auto id = static_cast<xcb_window_t>(hWnd.id);
     auto it = FHidden.find(id);
     if (!FTable->Find(id)) {
-        if (it != FHidden.end())
-            FHidden.erase(it);
+        Forget(id);
         return false;
     }
     if (!Visible(hWnd))
@@ -302,8 +306,7 @@ bool X11WindowSystem::Show(HWND hWnd)
     const auto* w = FTable->Find(id);
     auto it = FHidden.find(id);
     if (!w) {
-        if (it != FHidden.end())
-            FHidden.erase(it);
+        Forget(id);
         return false;
     }
     const bool wasVisible = Visible(hWnd);
@@ -326,7 +329,9 @@ void X11WindowSystem::StartHiding(std::uint32_t id)
     h.managed = w->wmState.value.has_value() || FTable->WindowManagerPresent();
     h.netWmState = w->netWmState.value;
     // In the save-set, the server maps the window again if this program's connection ends.
-    xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
+    // It stays there when shown again, until someone else unmaps it (see Advance).
+    if (FSaveSet.emplace(id, 0).second)
+        xcb_change_save_set(FConn, XCB_SET_MODE_INSERT, id);
     Withdraw(id, h);
     FHidden[id] = std::move(h);
 }
@@ -409,63 +414,94 @@ void X11WindowSystem::Finish(std::uint32_t id, Hidden& h)
         else
             xcb_delete_property(FConn, id, XCB_ATOM_WM_NORMAL_HINTS);
     }
-    xcb_change_save_set(FConn, XCB_SET_MODE_DELETE, id);
+    // From here on, an unmap of the window is someone else's.
+    const auto* w = FTable->Find(id);
+    FSaveSet[id] = h.showing ? h.showStamp : w ? w->mapped.stamp : 0;
     FHidden.erase(id);
+}
+
+void X11WindowSystem::LeaveSaveSet(std::uint32_t id)
+{
+    if (FSaveSet.erase(id))
+        xcb_change_save_set(FConn, XCB_SET_MODE_DELETE, id);
+}
+
+void X11WindowSystem::Forget(std::uint32_t id)
+{
+    auto it = FHidden.find(id);
+    if (it == FHidden.end()) {
+        // Out of the table's sight it may still exist, and must not be mapped at the end
+        // (a destroyed window has left the save-set by itself; the error is not waited for).
+        LeaveSaveSet(id);
+        return;
+    }
+    // One hidden here stays in the server's save-set, so that it comes back at the end.
+    if (it->second.userTimeCookie)
+        xcb_discard_reply(FConn, *it->second.userTimeCookie);
+    FHidden.erase(it);
+    FSaveSet.erase(id);
+}
+
+void X11WindowSystem::AdvanceOne(std::uint32_t id, Hidden& h, const X11WindowTable::Window& w)
+{
+    if (h.showing) {
+        // Back once the window manager has taken it again (in the state its program asks
+        // for), or once the server has mapped it in no frame: where there is no window
+        // manager, or one that frames nothing (the map went past it, so it has seen it).
+        // Unmapped since the map (by an unmap, not just read as unmapped while the window
+        // manager frames it), it is back too, and withdrawn by someone else: this program
+        // hides a window only after it counts as back.
+        const bool taken = w.wmState.stamp > h.showStamp && w.wmState.value &&
+                           (*w.wmState.value == kNormalState || *w.wmState.value == kIconicState);
+        const X11WindowTable::Window* top = FTable->TopOf(w);
+        const bool mappedUnframed = top && top->id == w.id && FTable->IsViewable(w) && w.mapped.stamp > h.showStamp;
+        const bool unmappedSince = !w.mapped.value && w.unmapSeen > h.showStamp;
+        if (taken || mappedUnframed || unmappedSince)
+            Finish(id, h);
+        return;
+    }
+    if (w.mapped.value && w.mapped.stamp > h.hideStamp) {
+        Finish(id, h);  // its own program has shown it again
+        return;
+    }
+    // A window manager drops _NET_WM_STATE when it lets a window go; written back at once,
+    // the state is there too when the server maps the window after this program died.
+    if (!h.netWmState.empty() && !h.stateRewritten && w.netWmState.stamp > h.hideStamp && w.netWmState.value.empty()) {
+        xcb_ewmh_set_wm_state(FTable->Atoms().Ewmh(), id, static_cast<std::uint32_t>(h.netWmState.size()),
+                              h.netWmState.data());
+        h.stateRewritten = true;
+    }
 }
 
 void X11WindowSystem::Advance()
 {
     // Moves every hidden or showing window on by what the events just told of it.
     std::optional<std::vector<xcb_window_t>> changed = FTable->TakeChanged();
-    if (FHidden.empty())
+    if (FSaveSet.empty())
         return;
     std::vector<std::uint32_t> ids;
     if (!changed) {
-        for (const auto& [id, h] : FHidden)
+        for (const auto& [id, back] : FSaveSet)
             ids.push_back(id);
     } else {
         for (xcb_window_t id : *changed)
-            if (FHidden.count(id))
+            if (FSaveSet.count(id))
                 ids.push_back(id);
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
     for (std::uint32_t id : ids) {
-        auto it = FHidden.find(id);
-        if (it == FHidden.end())
-            continue;
-        Hidden& h = it->second;
         const auto* w = FTable->Find(id);
         if (!w) {
-            if (h.userTimeCookie)
-                xcb_discard_reply(FConn, *h.userTimeCookie);
-            FHidden.erase(it);  // closed while hidden
+            Forget(id);  // closed, most likely
             continue;
         }
-        if (h.showing) {
-            // Back once the window manager has taken it again (in the state its program asks
-            // for), or once the server has mapped it in no frame: where there is no window
-            // manager, or one that frames nothing (the map went past it, so it has seen it).
-            const bool taken = w->wmState.stamp > h.showStamp && w->wmState.value &&
-                               (*w->wmState.value == kNormalState || *w->wmState.value == kIconicState);
-            const X11WindowTable::Window* top = FTable->TopOf(*w);
-            const bool mappedUnframed =
-                top && top->id == w->id && FTable->IsViewable(*w) && w->mapped.stamp > h.showStamp;
-            if (taken || mappedUnframed)
-                Finish(id, h);
-            continue;
-        }
-        if (w->mapped.value && w->mapped.stamp > h.hideStamp) {
-            Finish(id, h);  // its own program has shown it again
-            continue;
-        }
-        // A window manager drops _NET_WM_STATE when it lets a window go; written back at once,
-        // the state is there too when the server maps the window after this program died.
-        if (!h.netWmState.empty() && !h.stateRewritten && w->netWmState.stamp > h.hideStamp &&
-            w->netWmState.value.empty()) {
-            xcb_ewmh_set_wm_state(FTable->Atoms().Ewmh(), id, static_cast<std::uint32_t>(h.netWmState.size()),
-                                  h.netWmState.data());
-            h.stateRewritten = true;
-        }
+        if (auto it = FHidden.find(id); it != FHidden.end())
+            AdvanceOne(id, it->second, *w);
+        // Back, and unmapped since by someone else (its own program withdrew it, a window
+        // manager iconified it or put it on another workspace): mapped at this program's end,
+        // it would come back against their will.
+        if (!w->mapped.value && !FHidden.count(id) && w->unmapSeen > FSaveSet[id])
+            LeaveSaveSet(id);
     }
 }

@@ -4,7 +4,9 @@
 // Every question is answered from a table of the top-level windows that X events keep
 // current, so a refresh when nothing changed sends no request to the server. Hiding and
 // showing are requests sent without waiting for replies. A window this program hides is in
-// its save-set, so the server itself maps it again if the program dies.
+// its save-set, so the server itself maps it again if the program dies. It stays there once
+// shown again, so a switch back and forth asks nothing more of the server, and leaves it when
+// someone else unmaps it (its own program, a window manager), when it has to stay unmapped.
 //
 // A window is hidden by unmapping it; under a window manager it is withdrawn too, so the
 // manager lets go of it (and of its task-bar entry) and manages it anew when it is shown.
@@ -101,7 +103,11 @@ private:
     void SendWithdrawal(std::uint32_t id);
     void StartShowing(std::uint32_t id, Hidden& h);
     void Finish(std::uint32_t id, Hidden& h);
+    void LeaveSaveSet(std::uint32_t id);
+    void Forget(std::uint32_t id);
     void Advance();
+    // Moves one window hidden here on by what its entry in the table says now.
+    void AdvanceOne(std::uint32_t id, Hidden& h, const X11WindowTable::Window& w);
     void ScheduleProcessing();
 
     xcb_connection_t* FConn;
@@ -109,6 +115,10 @@ private:
     std::unique_ptr<X11Workspaces> FWorkspaces;
     std::unique_ptr<QSocketNotifier> FNotifier;
     std::unordered_map<std::uint32_t, Hidden> FHidden;
+    // The windows in this connection's save-set: those hidden here, and those shown again
+    // since that nobody else has unmapped (every window in FHidden is in it), each with the
+    // stamp after which an unmap of it is someone else's (once it is back).
+    std::unordered_map<std::uint32_t, std::uint64_t> FSaveSet;
     bool FProcessing = false;
     // Events come faster than a person acts only when a program floods the server (retitling
     // a window without pause, say): the socket is then read at most once every kBusyPause, so

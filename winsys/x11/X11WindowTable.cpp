@@ -757,8 +757,10 @@ void X11WindowTable::Handle(const xcb_generic_event_t* ev)
     case XCB_UNMAP_NOTIFY: {
         const auto* e = reinterpret_cast<const xcb_unmap_notify_event_t*>(ev);
         Touch(e->window);
-        if (Window* w = FindMutable(e->window); w && stamp >= w->born)
+        if (Window* w = FindMutable(e->window); w && stamp >= w->born) {
             w->mapped.Set(false, stamp);
+            w->unmapSeen = stamp;
+        }
         break;
     }
     case XCB_GRAVITY_NOTIFY: {

@@ -60,6 +60,7 @@ public:
         Stamped<bool> overrideRedirect;
         Stamped<bool> inputOnly;
         Stamped<bool> mapped;
+        std::uint64_t unmapSeen = 0;         // stamp of the last UnmapNotify, which only an unmap sends
         Stamped<Geometry> geometry;          // relative to the parent
         Stamped<std::optional<std::uint32_t>> wmState;
         Stamped<std::optional<std::string>> netWmName;
