@@ -602,7 +602,8 @@ TEST(SaveCaptionsBurst, AHundredThousandMessagesGiveOneDump)
     for (int i = 0; i < 100000; ++i)
         xcb_send_event(probe.Conn(), 0, s.MainWindow(), XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
     xcb_flush(probe.Conn());
-    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 60000)) << "the program does not answer after the burst";
+    // Up to three minutes: on a loaded two-core machine the answer once did not come within one.
+    ASSERT_TRUE(PingAndWait(s, s.MainWindow(), 180000)) << "the program does not answer after the burst";
     ASSERT_TRUE(XProbe::WaitFor([&] { return writes.Count() >= 1; }, 20000));
     // One dump; a second one only if the program was kept from its messages for a tenth of a
     // second in the middle of the burst (a machine under heavy load).
