@@ -310,6 +310,10 @@ void TIniFile::EraseSection(std::string_view section)
 std::string TIniFile::Text() const
 {
     std::string text;
+    // A first line that itself begins with a byte-order mark (the file began with two) keeps
+    // the mark the reader skips in front of it, or the next reading would take its own away.
+    if (!FLines.empty() && std::string_view(FLines.front().Text).starts_with(kUtf8ByteOrderMark))
+        text += kUtf8ByteOrderMark;
     for (const TLine& line : FLines) {
         text += line.Text;
         text += "\r\n";

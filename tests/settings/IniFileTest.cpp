@@ -201,6 +201,20 @@ TEST_F(IniFileTest, LeadingByteOrderMarkIsSkippedAndNotWrittenBack)
     EXPECT_EQ(ReadBytes(path), "[S]\r\nA=1\r\nC=3\r\n[T]\r\n\xEF\xBB\xBF" "B=2\r\n");
 }
 
+TEST_F(IniFileTest, AFileStartingWithTwoByteOrderMarksReadsTheSameOnceWrittenBack)
+{
+    // Only the first mark is skipped, so the first header is no header; written back, it must
+    // stay so and keep its text.
+    TIniFile ini = Over("\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nA=1\r\n");
+    EXPECT_EQ(ini.ReadSection("S"), std::vector<std::string>{});
+    ini.WriteInteger("T", "B", 2);
+    ini.UpdateFile();
+    EXPECT_EQ(ReadBytes(path), "\xEF\xBB\xBF\xEF\xBB\xBF[S]\r\nA=1\r\n[T]\r\nB=2\r\n");
+    const TIniFile again(path);
+    EXPECT_EQ(again.ReadSection("S"), std::vector<std::string>{});
+    EXPECT_EQ(again.ReadInteger("T", "B", 0), 2);
+}
+
 TEST_F(IniFileTest, MissingFileReadsAsEmpty)
 {
     const TIniFile ini(dir.File("absent.ini"));
