@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,20 @@ inline TPoint CellCentre(ProgramSession& s, int col, int row)
     const int w = c.Width() / 2;
     const int h = c.Height() / 3;
     return s.ClientToRoot(col * w + w / 2, row * h + h / 2);
+}
+
+// A window's id as the X tools write it.
+inline std::string Hex(xcb_window_t w)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "0x%x", w);
+    return buf;
+}
+
+// The window manager's name as a test case's name.
+inline std::string Name(const ::testing::TestParamInfo<XWm>& info)
+{
+    return XWmName(info.param);
 }
 
 // Opens client windows with the project's window tool and waits until the grid of 2 x 3 cells shows them.

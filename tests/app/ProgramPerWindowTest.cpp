@@ -16,18 +16,6 @@ namespace {
 
 using Card = std::vector<std::uint32_t>;
 
-std::string Name(const ::testing::TestParamInfo<XWm>& info)
-{
-    return XWmName(info.param);
-}
-
-std::string Hex(xcb_window_t w)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%x", w);
-    return buf;
-}
-
 // Desktop n of the grid of 2 x 3 cells, in client coordinates, and the root point at its middle.
 TRect Cell(ProgramSession& s, int n)
 {

@@ -18,13 +18,6 @@ struct GridCase {
     int rows;
 };
 
-std::string Hex(xcb_window_t w)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%x", w);
-    return buf;
-}
-
 bool HasState(XProbe& probe, xcb_window_t w, const char* state)
 {
     const auto states = probe.Card32(w, "_NET_WM_STATE");

@@ -20,18 +20,6 @@ const std::string kGrid =
     "[Interface]\r\nShowToolBar=0\r\nShowStatusBar=0\r\nShowMenu=0\r\n[Position]\r\nPredefined=0\r\nLeft=500\r\nTop=100\r\n"
     "Width=400\r\nHeight=500\r\n";
 
-std::string Name(const ::testing::TestParamInfo<XWm>& info)
-{
-    return XWmName(info.param);
-}
-
-std::string Hex(xcb_window_t w)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "0x%x", w);
-    return buf;
-}
-
 // Runs a command on the session's display; its exit status.
 int RunOn(ProgramSession& s, const std::vector<std::string>& argv)
 {
