@@ -27,8 +27,10 @@
 
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 
 #include <iostream>
 
@@ -44,6 +46,15 @@ namespace {
 
 // The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
 // About's is the program's own icon (none here), which the tray icon shows too.
+// One of the program's own PNG images. The format is given and never guessed: guessing asks
+// every image plugin installed, which loads each of them (and the libraries they use) at start.
+QIcon PngIcon(const char* file)
+{
+    QImageReader reader(QString::fromLatin1(file), "png");
+    reader.setAutoDetectImageFormat(false);
+    return QIcon(QPixmap::fromImage(reader.read()));
+}
+
 const char* const kImages[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
                                ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
 
@@ -141,7 +152,9 @@ TFMain::~TFMain()
 void TFMain::CreateComponents()
 {
     SetCaption(QStringLiteral("Vexilon 3.0"));
-    setWindowIcon(ProgramIcon());
+    // Drawn once, at every size, for the window and for the image list.
+    const QIcon programIcon = ProgramIcon();
+    setWindowIcon(programIcon);
     SetBorderStyle(bsToolWindow);
     SetClientWidth(203);
     SetClientHeight(281);
@@ -151,7 +164,7 @@ void TFMain::CreateComponents()
 
     ImageList = new TImageList(this, QStringLiteral("ImageList"));
     for (const char* file : kImages)
-        ImageList->Add(file ? QIcon(QString::fromLatin1(file)) : ProgramIcon());
+        ImageList->Add(file ? PngIcon(file) : programIcon);
 
     ActionList = new TActionList(this, QStringLiteral("ActionList"));
     ActionList->SetImages(ImageList);
