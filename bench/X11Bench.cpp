@@ -7,7 +7,9 @@
 //  - side by side in one run: a switch on the manager's workspaces through the backend and
 //    by a bare client sending the same message; a drop (a window moved to another
 //    workspace) the same two ways; the grid's idle refresh on workspaces; and, without a
-//    window manager, hiding and showing through the backend against bare unmap and map.
+//    window manager, hiding and showing through the backend against bare unmap and map;
+//  - the first walk of a new connection under openbox, as at start-up, with its requests and
+//    what one request costs the server.
 #include "XSession.h"
 #include "XTestUtil.h"
 
@@ -16,6 +18,7 @@
 #include "winsys/WorkspaceSystem.h"
 #include "winsys/SimWindowSystem.h"
 #include "winsys/x11/X11WindowSystem.h"
+#include "winsys/x11/XcbReply.h"
 #include "settings/Cloptions.h"
 
 #include <benchmark/benchmark.h>
@@ -30,6 +33,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <vector>
 
 #include <poll.h>
 
@@ -111,6 +115,51 @@ void BM_RefreshIdle(benchmark::State& state)
     state.counters["windows"] = static_cast<double>(desktop.FWindows.size());
     state.counters["requests"] = benchmark::Counter(requests, benchmark::Counter::kAvgIterations);
     desktop.ClearWindows();
+}
+
+// The first walk under openbox, as at start-up: a new connection reads every window, with
+// the number of requests it sent; beside it, what one request costs on its own on the same
+// server (the root's children's attributes asked for all at once, then one request and its
+// answer at a time). The walk's time is about its requests times the first of these: the
+// server's work per request, not waiting for answers, is what a start with many windows
+// waits for.
+void BM_FirstWalkOpenbox(benchmark::State& state)
+{
+    Scene& scene = SceneFor(static_cast<int>(state.range(0)), true);
+    std::int64_t requests = 0;
+    for (auto _ : state) {
+        std::unique_ptr<X11WindowSystem> ws = X11WindowSystem::Connect(scene.session->Display().c_str(), false);
+        state.PauseTiming();
+        if (!ws) {
+            state.SkipWithError("no connection");
+            break;
+        }
+        requests += NextSequence(ws->Connection()) - 1;
+        ws.reset();
+        state.ResumeTiming();
+    }
+    xcb_connection_t* conn = scene.ws->Connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(conn)).data->root;
+    XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn, xcb_query_tree(conn, root), nullptr));
+    std::vector<xcb_window_t> tops;
+    if (tree)
+        tops.assign(xcb_query_tree_children(tree.get()), xcb_query_tree_children(tree.get()) + xcb_query_tree_children_length(tree.get()));
+    const auto t0 = std::chrono::steady_clock::now();
+    std::vector<xcb_get_window_attributes_cookie_t> cookies;
+    for (int pass = 0; pass < 5; ++pass)
+        for (xcb_window_t w : tops)
+            cookies.push_back(xcb_get_window_attributes(conn, w));
+    for (const auto& c : cookies)
+        XcbReply<xcb_get_window_attributes_reply_t>(xcb_get_window_attributes_reply(conn, c, nullptr));
+    const auto t1 = std::chrono::steady_clock::now();
+    constexpr int kRoundTrips = 500;
+    for (int i = 0; i < kRoundTrips; ++i)
+        XcbReply<xcb_get_input_focus_reply_t>(xcb_get_input_focus_reply(conn, xcb_get_input_focus(conn), nullptr));
+    const auto t2 = std::chrono::steady_clock::now();
+    const auto us = [](auto d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    state.counters["requests"] = benchmark::Counter(static_cast<double>(requests), benchmark::Counter::kAvgIterations);
+    state.counters["us_per_request"] = cookies.empty() ? 0.0 : us(t1 - t0) / static_cast<double>(cookies.size());
+    state.counters["us_per_round_trip"] = us(t2 - t1) / kRoundTrips;
 }
 
 // The backend's share of a refresh: the same calls on the window system, without the desktop.
@@ -528,6 +577,7 @@ BENCHMARK(BM_WorkspaceSwitchSideBySide)->Arg(10)->Arg(100)->Arg(1000)->Unit(benc
 BENCHMARK(BM_WorkspaceDropSideBySide)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK(BM_WorkspaceRefreshIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PerWindowVsBareNoWm)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FirstWalkOpenbox)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_RefreshIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EnumerateIdle)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefreshAfterBurst)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
