@@ -1,9 +1,11 @@
 #include "MainFormFixture.h"
 
 #include "app/FOAbout.h"
+#include "app/ProgramIcon.h"
 #include "dialogs/FOListOfRealWindows.h"
 #include "dialogs/FOOptions.h"
 #include "toolkit/Action.h"
+#include "toolkit/ImageList.h"
 #include "toolkit/MainMenu.h"
 #include "toolkit/MenuItem.h"
 #include "toolkit/PopupMenu.h"
@@ -11,8 +13,10 @@
 #include "toolkit/ToolBar.h"
 
 #include <QAction>
+#include <QImage>
 #include <QKeyEvent>
 #include <QRect>
+
 
 namespace {
 
@@ -29,6 +33,28 @@ TEST_F(MainForm, WithoutASettingsFileTheWindowIs100By200InTheTopRightCorner)
     EXPECT_EQ(Bounds(FMain), QRect(924, 0, 100, 200));
     EXPECT_EQ(FMain->Caption(), QStringLiteral("Vexilon 3.0"));
     EXPECT_EQ(FMain->StatusBar->PanelCount(), 1);
+}
+
+// The tool bar's and the menus' pictures are the program's own PNG images, read as PNG (not
+// guessed, which asks every image plugin installed), and the program's icon in its slot.
+TEST_F(MainForm, ItsImagesAreItsOwnPngImagesAndItsIcon)
+{
+    Create();
+    ASSERT_EQ(FMain->ImageList->Count(), 5);
+    const char* const files[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
+                                 ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
+    for (int i = 0; i < FMain->ImageList->Count(); ++i) {
+        const QIcon icon = FMain->ImageList->GetIcon(i);
+        ASSERT_FALSE(icon.isNull()) << "image " << i;
+        if (!files[i]) {
+            EXPECT_EQ(icon.pixmap(48, 48).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), DrawProgramIcon(48)) << "image " << i;
+            continue;
+        }
+        const QImage file(QString::fromLatin1(files[i]), "png");
+        ASSERT_FALSE(file.isNull()) << files[i];
+        EXPECT_EQ(icon.pixmap(file.size()).toImage().convertToFormat(QImage::Format_ARGB32), file.convertToFormat(QImage::Format_ARGB32))
+            << files[i];
+    }
 }
 
 TEST_F(MainForm, TheDialogsAreMadeOnceAndTheirNamesClearedWhenTheyGo)
