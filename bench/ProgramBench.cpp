@@ -1,6 +1,7 @@
 // The real program on Xvfb under openbox, with 10 and 1000 windows of vexilon-windows:
 //  - start-up: from the start of the process to the first painted grid, against a bare Qt
-//    window's time to be mapped, in the same session;
+//    window's time to be mapped, in the same session (and, for reference, a bare window with a
+//    menu bar and a line of text);
 //  - the processor time it takes over 30 idle seconds, as a share of one core;
 //  - its unique memory (USS: private clean + private dirty pages) and PSS, measured while a second
 //    run of the same program shows an empty display beside it, and the private memory of its
@@ -265,6 +266,7 @@ struct Program {
     std::string exe;
     Figures grid;
     Figures ratio;
+    Figures textRatio;  // to the bare window with a menu bar and text
 };
 
 // Starts the program from no settings and waits for its first painted grid; the time it took.
@@ -277,10 +279,14 @@ std::optional<double> StartToGrid(XSession& x, const Program& p, ChildProcess& p
     });
 }
 
-std::optional<double> StartBare(XSession& x, ChildProcess& bare)
+std::optional<double> StartBare(XSession& x, ChildProcess& bare, bool withText = false)
 {
-    return TimeToWindow(x, {BENCH_BARE_QT_WINDOW}, bare, [](Watcher& w, xcb_window_t id) {
-        return Property(w.Conn(), id, XCB_ATOM_WM_NAME) == "bare" && w.Viewable(id);
+    const std::string title = withText ? "bare text" : "bare";
+    std::vector<std::string> argv = {BENCH_BARE_QT_WINDOW};
+    if (withText)
+        argv.push_back("--text");
+    return TimeToWindow(x, argv, bare, [&](Watcher& w, xcb_window_t id) {
+        return Property(w.Conn(), id, XCB_ATOM_WM_NAME) == title && w.Viewable(id);
     });
 }
 
@@ -306,7 +312,10 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
 
     // Start-up, side by side: in each round the bare Qt window, then each program, each from
     // its start to its window; the ratio is taken within the round.
+    // The bare window with a menu bar and a line of text is a second reference: what any Qt
+    // window that shows text takes, beside the window that shows none.
     Figures bare;
+    Figures bareText;
     for (int round = 0; round < rounds; ++round) {
         ChildProcess b;
         const auto bareMs = StartBare(x, b);
@@ -314,7 +323,14 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
         if (bareMs)
             bare.values.push_back(*bareMs);
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        std::printf("%5d windows, round %d: bare Qt window mapped %7.1f ms", windows, round + 1, bareMs.value_or(-1));
+        ChildProcess bt;
+        const auto bareTextMs = StartBare(x, bt, true);
+        bt.Stop();
+        if (bareTextMs)
+            bareText.values.push_back(*bareTextMs);
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::printf("%5d windows, round %d: bare Qt window mapped %7.1f ms; with text %7.1f ms", windows, round + 1, bareMs.value_or(-1),
+                    bareTextMs.value_or(-1));
         for (Program& p : programs) {
             ChildProcess program;
             const auto gridMs = StartToGrid(x, p, program);
@@ -326,6 +342,8 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
                 p.grid.values.push_back(*gridMs);
                 if (bareMs)
                     p.ratio.values.push_back(*gridMs / *bareMs);
+                if (bareTextMs)
+                    p.textRatio.values.push_back(*gridMs / *bareTextMs);
             }
             std::printf("; %s first painted grid %7.1f ms (%.2f x)", p.label.c_str(), gridMs.value_or(-1),
                         gridMs && bareMs ? *gridMs / *bareMs : 0.0);
@@ -333,10 +351,12 @@ void Scenario(int windows, int idleSeconds, bool withXtrace, int rounds, std::ve
         std::printf("\n");
         std::fflush(stdout);
     }
-    std::printf("%5d windows, %d rounds: bare Qt window mapped: median %.1f ms (%.1f-%.1f)\n", windows, rounds, bare.Median(), bare.Min(), bare.Max());
+    std::printf("%5d windows, %d rounds: bare Qt window mapped: median %.1f ms (%.1f-%.1f); with a menu bar and text: median %.1f ms (%.1f-%.1f)\n",
+                windows, rounds, bare.Median(), bare.Min(), bare.Max(), bareText.Median(), bareText.Min(), bareText.Max());
     for (const Program& p : programs)
-        std::printf("%5d windows, %d rounds: %s first painted grid: median %.1f ms (%.1f-%.1f); ratio to the bare window in the same round: median %.2f x (%.2f-%.2f)\n",
-                    windows, rounds, p.label.c_str(), p.grid.Median(), p.grid.Min(), p.grid.Max(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max());
+        std::printf("%5d windows, %d rounds: %s first painted grid: median %.1f ms (%.1f-%.1f); ratio to the bare window in the same round: median %.2f x (%.2f-%.2f); to the one with text: median %.2f x (%.2f-%.2f)\n",
+                    windows, rounds, p.label.c_str(), p.grid.Median(), p.grid.Min(), p.grid.Max(), p.ratio.Median(), p.ratio.Min(), p.ratio.Max(),
+                    p.textRatio.Median(), p.textRatio.Min(), p.textRatio.Max());
     std::fflush(stdout);
 
     // Idle processor time and memory, each program in turn. The same program runs beside it the
