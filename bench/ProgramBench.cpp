@@ -27,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <set>
@@ -157,19 +158,26 @@ double CpuSeconds(pid_t pid)
     return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-double UssMb(pid_t pid)
+// The sum of the given fields of the process's memory summary, in MB.
+double RollupMb(pid_t pid, std::initializer_list<const char*> fields)
 {
     std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
     std::string line;
     long total = 0;
     while (std::getline(in, line)) {
-        std::istringstream fields(line);
+        std::istringstream words(line);
         std::string key;
         long kb = 0;
-        if (fields >> key >> kb && (key == "Private_Clean:" || key == "Private_Dirty:"))
+        if (words >> key >> kb && std::find(fields.begin(), fields.end(), key) != fields.end())
             total += kb;
     }
     return static_cast<double>(total) / 1024.0;
+}
+
+// USS: the pages only this process maps.
+double UssMb(pid_t pid)
+{
+    return RollupMb(pid, {"Private_Clean:", "Private_Dirty:"});
 }
 
 // The private memory of the heap and of anonymous mappings: what the program allocated
@@ -244,19 +252,10 @@ struct Figures {
     double Max() const { return values.empty() ? -1 : *std::max_element(values.begin(), values.end()); }
 };
 
+// PSS: every page it maps, a shared one divided among the processes that map it.
 double PssMb(pid_t pid)
 {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
-    std::string line;
-    long total = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string key;
-        long kb = 0;
-        if (fields >> key >> kb && key == "Pss:")
-            total += kb;
-    }
-    return static_cast<double>(total) / 1024.0;
+    return RollupMb(pid, {"Pss:"});
 }
 
 // One program's copy in a folder of its own (it keeps its settings beside itself).
