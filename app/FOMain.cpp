@@ -44,10 +44,8 @@ static void InitResources()
 
 namespace {
 
-// The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
-// About's is the program's own icon (none here), which the tray icon shows too.
 // One of the program's own PNG images. The format is given and never guessed: guessing asks
-// every image plugin installed, which loads each of them (and the libraries they use) at start.
+// every image plugin installed, which loads each of them (and the libraries they use) to ask it.
 QIcon PngIcon(const char* file)
 {
     QImageReader reader(QString::fromLatin1(file), "png");
@@ -55,6 +53,8 @@ QIcon PngIcon(const char* file)
     return QIcon(QPixmap::fromImage(reader.read()));
 }
 
+// The images of the commands, in image-list order: Options, About, Overview, Home page, Exit.
+// About's is the program's own icon (none here), which the tray icon shows too.
 const char* const kImages[] = {":/vexilon/images/options.png", nullptr, ":/vexilon/images/overview.png",
                                ":/vexilon/images/homepage.png", ":/vexilon/images/exit.png"};
 

@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QRect>
 
-
 namespace {
 
 using MainForm = MainFormFixture;
